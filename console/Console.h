@@ -1,0 +1,50 @@
+// The console that the questionnaire is written against: the print items of
+// the row model and the two ways of asking. One cursor is shared by output
+// and answer entry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/Display.h"
+#include "console/Key.h"
+#include "real/Real.h"
+
+namespace lifeexp {
+
+class Console {
+public:
+    // The row width is the display's (80 or 40).
+    Console(Display& display, KeySource& keys);
+    ~Console();
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // Print items: each with the fit test, the row left open.
+    void printText(std::string_view text);
+    void printNumber(Real value);  // formatNumber of the value and one blank
+    void printTab(int column);
+    void printNewLine();
+
+    // Character output without the fit test (prompts, messages).
+    void writeChar(std::uint8_t code);
+    void writeText(std::string_view text);  // each character through writeChar
+
+    // The prompt, "? ", one edited line; asked again until the line holds
+    // exactly one item of the kind. The cursor is at the start of a row after.
+    Real askNumber(std::string_view prompt);
+    std::string askText(std::string_view prompt);
+
+    int row() const;     // 1 to 24
+    int column() const;  // C: 0 to width − 1
+    int width() const;
+
+    Display& display();
+
+private:
+    struct State;
+    State* state_;
+};
+
+}  // namespace lifeexp

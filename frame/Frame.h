@@ -1,0 +1,22 @@
+// The frame around a run: start-up, the end sequence, and the one place where
+// the stops are caught and printed.
+#pragma once
+
+#include "console/Console.h"
+
+namespace lifeexp {
+
+// What the frame runs: the program's steps, and the line number of the step
+// being carried out (named by a run-time stop).
+class Flow {
+public:
+    virtual ~Flow() = default;
+    virtual void run(Console& console) = 0;  // returns at the normal end
+    virtual int currentLine() const = 0;
+};
+
+// Start-up, the flow, then the end sequence for however it ended. Returns the
+// process's exit status: 0 for every end of a run.
+int runProgram(Console& console, Flow& flow);
+
+}  // namespace lifeexp

@@ -1,0 +1,111 @@
+// Real: the 4-byte floating-point number of every value in the program.
+//
+// A Real is zero or ±(2^23 + f) × 2^(e − 152) for an exponent byte e of 1 to
+// 255 and a 23-bit fraction f: 24 significant bits, magnitudes from 2^−128 up
+// to (1 − 2^−24) × 2^127. Every operation returns the exact result rounded once
+// to 24 bits, to nearest, ties to even. A rounded magnitude of 2^127 or more is
+// an overflow; an exact magnitude below 2^−128 becomes zero.
+//
+// Every such value is exactly a double, so a Real holds one. Sums of operands
+// at most 24 binades apart and all products of two Reals are exact in a double;
+// a quotient is rounded to 53 bits first, which never changes its rounding to
+// 24 bits because 53 >= 2 × 24 + 2. The one rounding to 24 bits then happens in
+// roundToReal (Real.cpp), where the range rules are decided once.
+#pragma once
+
+#include <array>
+#include <compare>
+#include <cstdint>
+
+namespace lifeexp {
+
+enum class RealStatus { Ok, Overflow, DivisionByZero };
+
+enum class Sign { Negative = -1, Zero = 0, Positive = 1 };
+
+class Real;
+
+struct RealResult;
+
+// ±significand × 2^exponent with the significand in [2^23, 2^24); zero has
+// significand 0. exponent = exponent byte − 152.
+struct RealParts {
+    bool negative = false;
+    std::uint32_t significand = 0;
+    int exponent = 0;
+};
+
+class Real {
+public:
+    constexpr Real() = default;  // zero
+
+    // The 4-byte model: significand bits 7–0, 15–8, sign and bits 22–16, then
+    // the exponent byte. Exponent byte 0 is zero whatever the other bytes hold.
+    static Real fromBytes(std::array<std::uint8_t, 4> bytes);
+    std::array<std::uint8_t, 4> toBytes() const;
+
+    // n exactly; |n| must be below 2^24.
+    static Real fromInteger(std::int32_t n);
+
+    // ±significand × 2^exponent rounded once to a Real. Overflow when the
+    // rounded magnitude is 2^127 or more; zero when the exact magnitude is
+    // below 2^−128. |exponent| is expected to stay well inside ±10000.
+    static RealResult fromScaled(bool negative, std::uint64_t significand, int exponent);
+
+    // The exact value.
+    constexpr double value() const { return value_; }
+
+    RealParts parts() const;
+
+    bool isZero() const { return value_ == 0.0; }
+
+    // The same magnitude with the sign inverted (exact).
+    constexpr Real negated() const { return Real(-value_); }
+
+private:
+    explicit constexpr Real(double exact) : value_(exact) {}
+    friend RealResult roundToReal(double exact);
+    friend RealResult add(Real a, Real b);
+    friend Real real(double exact);
+
+    double value_ = 0.0;
+};
+
+struct RealResult {
+    Real value;
+    RealStatus status = RealStatus::Ok;
+};
+
+// The checked operations: they report a failure instead of stopping the run.
+RealResult add(Real a, Real b);
+RealResult subtract(Real a, Real b);
+RealResult multiply(Real a, Real b);
+RealResult divide(Real a, Real b);
+
+// The operations of the program's arithmetic: a failure is the run-time stop
+// "Overflow" or "Division by zero" (a RunStop).
+Real operator+(Real a, Real b);
+Real operator-(Real a, Real b);
+Real operator*(Real a, Real b);
+Real operator/(Real a, Real b);
+
+// Exact comparison; every zero equals every other zero.
+inline bool operator==(Real a, Real b) { return a.value() == b.value(); }
+inline std::strong_ordering operator<=>(Real a, Real b) {
+    if (a.value() < b.value()) return std::strong_ordering::less;
+    if (a.value() > b.value()) return std::strong_ordering::greater;
+    return std::strong_ordering::equal;
+}
+
+Sign sign(Real a);
+
+// Nearest whole number, halves away from zero; outside −32768 to 32767 it is
+// the "Overflow" stop.
+std::int16_t toIndex(Real a);
+
+// A constant of the program's rules, such as real(80), real(-4) or real(1.5).
+// The value must be a Real exactly (24 significant bits, in range); anything
+// else is a programming error and aborts.
+Real real(double exact);
+
+}  // namespace lifeexp
