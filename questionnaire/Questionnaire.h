@@ -1,0 +1,15 @@
+// The questionnaire: the main flow from the introduction to the final
+// estimate, and the state that its sections share.
+#pragma once
+
+#include "frame/Frame.h"
+
+namespace lifeexp {
+
+class Questionnaire final : public Flow {
+public:
+    void run(Console& console) override;
+    int currentLine() const override;
+};
+
+}  // namespace lifeexp
