@@ -3,6 +3,8 @@
 #pragma once
 
 #include "frame/Frame.h"
+#include "questionnaire/BaseTable.h"
+#include "questionnaire/State.h"
 
 namespace lifeexp {
 
@@ -10,6 +12,10 @@ class Questionnaire final : public Flow {
 public:
     void run(Console& console) override;
     int currentLine() const override;
+
+private:
+    State state_;
+    BaseTable baseTable_{};
 };
 
 }  // namespace lifeexp
