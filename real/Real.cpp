@@ -15,18 +15,16 @@ constexpr double kLimit = 0x1p127;      // first magnitude past the largest Real
 
 // The biased binary exponent of a double; for a non-zero Real this differs
 // from its exponent byte by a constant, so differences agree.
-int binade(double v) {
-    return static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF);
-}
+int binade(double v) { return static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF); }
 
 Real orStop(RealResult r) {
     switch (r.status) {
-    case RealStatus::Ok:
-        return r.value;
-    case RealStatus::Overflow:
-        throw RunStop{StopCode::Overflow};
-    case RealStatus::DivisionByZero:
-        throw RunStop{StopCode::DivisionByZero};
+        case RealStatus::Ok:
+            return r.value;
+        case RealStatus::Overflow:
+            throw RunStop{StopCode::Overflow};
+        case RealStatus::DivisionByZero:
+            throw RunStop{StopCode::DivisionByZero};
     }
     std::abort();
 }
@@ -85,24 +83,20 @@ Real Real::fromInteger(std::int32_t n) { return real(static_cast<double>(n)); }
 
 RealResult Real::fromScaled(bool negative, std::uint64_t significand, int exponent) {
     if (significand == 0) return {};
+    // Cut the significand to 53 bits for the double, folding whatever falls
+    // away into the lowest bit (round to odd). A rounding to 24 bits of that
+    // value equals the rounding of the exact one, since 53 >= 24 + 2, and the
+    // cut never moves it below a power of two, so the range test against
+    // 2^-128 sees the exact binade too.
     const int width = std::bit_width(significand);
-    // Exact magnitude below 2^−128: zero, before any rounding.
-    if (width - 1 + exponent < -128) return {};
-    if (width > 24) {
-        const int shift = width - 24;
-        const std::uint64_t dropped = significand & ((std::uint64_t(1) << shift) - 1);
-        const std::uint64_t half = std::uint64_t(1) << (shift - 1);
-        significand >>= shift;
+    if (width > 53) {
+        const int shift = width - 53;
+        const bool dropped = (significand & ((std::uint64_t(1) << shift) - 1)) != 0;
+        significand = (significand >> shift) | std::uint64_t(dropped);
         exponent += shift;
-        if (dropped > half || (dropped == half && (significand & 1))) {
-            ++significand;
-            if (significand == (std::uint64_t(1) << 24)) {
-                significand >>= 1;
-                ++exponent;
-            }
-        }
     }
-    if (std::bit_width(significand) + exponent > 127) return {Real(), RealStatus::Overflow};
+    // Exact, or far outside the double range, where it becomes infinity or a
+    // value below 2^-128: the overflow and the zero that roundToReal reports.
     const double magnitude = std::ldexp(static_cast<double>(significand), exponent);
     return roundToReal(negative ? -magnitude : magnitude);
 }
