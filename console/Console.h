@@ -9,6 +9,7 @@
 
 #include "console/Display.h"
 #include "console/Key.h"
+#include "console/Screen.h"
 #include "real/Real.h"
 
 namespace lifeexp {
@@ -17,9 +18,11 @@ class Console {
 public:
     // The row width is the display's (80 or 40).
     Console(Display& display, KeySource& keys);
-    ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
+
+    // Start-up: the display cleared, the cursor at row 1, column 0.
+    void clearScreen();
 
     // Print items: each with the fit test, the row left open.
     void printText(std::string_view text);
@@ -33,6 +36,7 @@ public:
 
     // The prompt, "? ", one edited line; asked again until the line holds
     // exactly one item of the kind. The cursor is at the start of a row after.
+    // Ctrl-C at the entry throws BreakStop.
     Real askNumber(std::string_view prompt);
     std::string askText(std::string_view prompt);
 
@@ -41,10 +45,15 @@ public:
     int width() const;
 
     Display& display();
+    const Screen& screen() const { return screen_; }
 
 private:
-    struct State;
-    State* state_;
+    // Prompt, "? ", the entry and the new line after it; returns the line.
+    std::string promptForLine(std::string_view prompt);
+    void refuseAnswer();
+
+    Screen screen_;
+    KeySource& keys_;
 };
 
 }  // namespace lifeexp

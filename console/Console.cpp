@@ -1,0 +1,61 @@
+#include "console/Console.h"
+
+#include <optional>
+#include <utility>
+
+#include "console/AnswerItems.h"
+#include "console/LineEntry.h"
+
+namespace lifeexp {
+
+Console::Console(Display& display, KeySource& keys) : screen_(display), keys_(keys) {}
+
+void Console::clearScreen() { screen_.clear(); }
+
+void Console::printText(std::string_view text) { screen_.printText(text); }
+void Console::printNumber(Real value) { screen_.printNumber(value); }
+void Console::printTab(int column) { screen_.printTab(column); }
+void Console::printNewLine() { screen_.printNewLine(); }
+void Console::writeChar(std::uint8_t code) { screen_.writeChar(code); }
+void Console::writeText(std::string_view text) { screen_.writeText(text); }
+
+Real Console::askNumber(std::string_view prompt) {
+    for (;;) {
+        const NumberAnswer answer = takeNumberAnswer(promptForLine(prompt));
+        if (answer.verdict == Verdict::Accepted) return answer.value;
+        if (answer.verdict == Verdict::Overflow) {
+            writeText("Overflow");
+            printNewLine();
+        }
+        refuseAnswer();
+    }
+}
+
+std::string Console::askText(std::string_view prompt) {
+    for (;;) {
+        std::optional<std::string> answer = takeTextAnswer(promptForLine(prompt));
+        if (answer) return std::move(*answer);
+        refuseAnswer();
+    }
+}
+
+std::string Console::promptForLine(std::string_view prompt) {
+    // The prompt is not fitted to the row: it starts at the cursor and wraps.
+    writeText(prompt);
+    writeText("? ");
+    std::string line = enterLine(screen_, keys_);
+    printNewLine();
+    return line;
+}
+
+void Console::refuseAnswer() {
+    writeText("?Redo from start");
+    printNewLine();
+}
+
+int Console::row() const { return screen_.row(); }
+int Console::column() const { return screen_.column(); }
+int Console::width() const { return screen_.width(); }
+Display& Console::display() { return screen_.display(); }
+
+}  // namespace lifeexp

@@ -1,0 +1,75 @@
+// The row model: the one cursor shared by output and answer entry, the row
+// width W, and the cells of the 24-row text area. Every character reaches the
+// display through here, so the model alone decides where rows end.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "console/Display.h"
+#include "real/Real.h"
+
+namespace lifeexp {
+
+inline constexpr int kTextRows = 24;
+
+class Screen {
+public:
+    // W is the display's width (80, or 40 on a narrow display).
+    explicit Screen(Display& display);
+
+    // Start-up: a blank text area on the display, cursor at row 1, column 0.
+    void clear();
+
+    // One character at the cursor: 32 to 255 are written, 9 writes blanks to
+    // the next multiple of 8 (at least one), 13 and 10 each advance the line,
+    // 7 sounds the bell. Other control codes do nothing.
+    void writeChar(std::uint8_t code);
+    void writeText(std::string_view text);  // each character through writeChar
+
+    // The print items. printText and printNumber first move an item that does
+    // not fit on the rest of a started row to the next row.
+    void printText(std::string_view text);
+    void printNumber(Real value);  // formatNumber of the value, then one blank
+    void printTab(int column);     // to screen column `column` (from 1), modulo W
+    void printNewLine();           // always moves down, also at column 0
+
+    // The line entry's echo: shows `code` as its glyph at the cursor, whatever
+    // the code (an entered 13 is a cell, never a line advance), and moves on
+    // as written text does, advancing the line after the last column.
+    void putGlyph(std::uint8_t code);
+
+    // Puts the cursor on a cell the entry already reaches; the display learns
+    // the position at the next key wait.
+    void moveCursor(int row, int column);
+
+    int row() const { return row_; }        // 1 to 24
+    int column() const { return column_; }  // C: 0 to W − 1
+    int width() const { return width_; }
+
+    // What the cell shows (32 where nothing was written).
+    std::uint8_t cell(int row, int column) const;
+
+    // How often the text area has scrolled since start-up; the line entry
+    // follows its start up the screen with it.
+    long scrollCount() const { return scrollCount_; }
+
+    Display& display() { return display_; }
+
+private:
+    // Column 0 of the next row, scrolling the text area on row 24. Reported to
+    // the display for every advance, also one into a row that already holds
+    // part of the current entry.
+    void advanceLine();
+    void fitItem(std::size_t length);
+
+    Display& display_;
+    int width_;
+    int row_ = 1;
+    int column_ = 0;
+    long scrollCount_ = 0;
+    std::vector<std::uint8_t> cells_;  // kTextRows rows of W cells, row 1 first
+};
+
+}  // namespace lifeexp

@@ -1,0 +1,60 @@
+#include "frame/Frame.h"
+
+#include <string>
+#include <string_view>
+
+#include "frame/RunStop.h"
+
+namespace lifeexp {
+
+namespace {
+
+std::string_view messageOf(StopCode code) {
+    switch (code) {
+        case StopCode::SyntaxError:
+            return "Syntax error";
+        case StopCode::OutOfData:
+            return "Out of DATA";
+        case StopCode::IllegalFunctionCall:
+            return "Illegal function call";
+        case StopCode::Overflow:
+            return "Overflow";
+        case StopCode::DivisionByZero:
+            return "Division by zero";
+    }
+    return "Unprintable error";
+}
+
+// The message on a fresh row, naming the line of the step that failed.
+void printRunStop(Console& console, StopCode code, int line) {
+    console.printNewLine();
+    console.writeText(messageOf(code));
+    console.writeText(" in line ");
+    console.writeText(std::to_string(line));
+    console.printNewLine();
+}
+
+void printBreak(Console& console) {
+    console.printNewLine();
+    console.writeText("*Break*");
+}
+
+}  // namespace
+
+int runProgram(Console& console, Flow& flow) {
+    console.clearScreen();
+    try {
+        flow.run(console);
+    } catch (const RunStop& stop) {
+        printRunStop(console, stop.code, flow.currentLine());
+    } catch (const BreakStop&) {
+        printBreak(console);
+    }
+    // The end sequence, shared by every way of ending. An OutputFailure is not
+    // an end of the run: it leaves through the caller.
+    console.printNewLine();
+    console.display().finish();
+    return 0;
+}
+
+}  // namespace lifeexp
