@@ -1,0 +1,186 @@
+#include "console/FormatNumber.h"
+
+#include <array>
+#include <compare>
+#include <cstdint>
+
+namespace lifeexp {
+
+namespace {
+
+__extension__ typedef unsigned __int128 uint128;
+
+// The scaling exponent k of a Real reaches 46 at 2^−128 and -30 near 2^127.
+constexpr int kMaxScale = 46;
+
+// 5^i for i = 0 to 46, generated here by repeated multiplication. 5^46 < 2^107,
+// so every entry is exact in 128 bits.
+constexpr std::array<uint128, kMaxScale + 1> kPowersOfFive = [] {
+    std::array<uint128, kMaxScale + 1> powers{};
+    powers[0] = 1;
+    for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
+    return powers;
+}();
+
+// The decimal exponent k: the smallest whole number with 2^m × 10^k >= 2^24
+// for a value in [2^m, 2^(m+1)). Let j = 24 − m; then k = ceil(j × log10 2),
+// and j × log10 2 is irrational for j != 0, so k = floor(j × log10 2) + 1.
+// 78913 / 2^18 approximates log10 2 from below closely enough that
+// floor(j × 78913 / 2^18) = floor(j × log10 2) for |j| <= 1650; a Real has
+// m from −128 to 126, so j stays within −102 to 152. The shift of a negative
+// product rounds towards minus infinity, which is the floor wanted.
+int decimalScale(int m) {
+    const int j = 24 - m;
+    if (j == 0) return 0;
+    return ((j * 78913) >> 18) + 1;
+}
+
+// The one rounding decision: `truncated` is the quotient cut off, `restVsHalf`
+// how the part cut off compares with one half. Nearest, ties to even.
+std::uint32_t roundHalfEven(uint128 truncated, std::strong_ordering restVsHalf) {
+    const bool up = restVsHalf == std::strong_ordering::greater ||
+                    (restVsHalf == std::strong_ordering::equal && (truncated & 1) != 0);
+    return static_cast<std::uint32_t>(truncated + (up ? 1 : 0));
+}
+
+// (value + a nonzero amount below it when `sticky`) / 2^shift, rounded.
+std::uint32_t roundShiftRight(uint128 value, int shift, bool sticky) {
+    if (shift <= 0) return static_cast<std::uint32_t>(value << -shift);  // exact, sticky unset
+    const uint128 half = uint128(1) << (shift - 1);
+    const uint128 rest = value & ((half << 1) - 1);
+    std::strong_ordering order = rest <=> half;
+    if (order == std::strong_ordering::equal && sticky) order = std::strong_ordering::greater;
+    return roundHalfEven(value >> shift, order);
+}
+
+// N = significand × 2^exponent × 10^k rounded to a whole number, for k >= 0:
+// significand × 5^k × 2^(exponent + k). The product fits 128 bits up to k = 44
+// (2^24 × 5^44 < 2^128); for the two larger k, which only values below 2^−124
+// need, the power is split into 5^k = high × 2^32 + low and the low 32 bits of
+// low × significand survive only as a sticky bit.
+std::uint32_t scaleUp(std::uint32_t significand, int exponent, int k) {
+    const uint128 power = kPowersOfFive[k];
+    const int shift = -(exponent + k);
+    if (k <= 44) return roundShiftRight(power * significand, shift, false);
+    const uint128 high = (power >> 32) * significand;
+    const uint128 low = (power & 0xFFFFFFFFu) * significand;
+    return roundShiftRight(high + (low >> 32), shift - 32, (low & 0xFFFFFFFFu) != 0);
+}
+
+// The same for k < 0: significand × 2^(exponent + k) / 5^−k, where
+// exponent + k > 0 (only values from 2^28 up have k < 0). The numerator is
+// below 2^24 × 2^73. 5^−k is odd, so the remainder is never exactly half.
+std::uint32_t scaleDown(std::uint32_t significand, int exponent, int k) {
+    const uint128 divisor = kPowersOfFive[-k];
+    const uint128 dividend = uint128(significand) << (exponent + k);
+    return roundHalfEven(dividend / divisor, (dividend % divisor) * 2 <=> divisor);
+}
+
+// d1 … dn × 10^exponent with 1 <= n <= 7 and dn != 0.
+struct Digits {
+    std::uint32_t value;
+    int exponent;
+};
+
+// The seven digits kept from N (8 or 9 digits) × 10^q: the eighth digit of N
+// alone decides the rounding; the ninth is ignored even when it would tip a 5.
+Digits keepSevenDigits(std::uint32_t n, int q) {
+    std::uint32_t kept;
+    std::uint32_t eighth;
+    if (n >= 100'000'000) {
+        kept = n / 100;
+        eighth = n / 10 % 10;
+        q += 2;
+    } else {
+        kept = n / 10;
+        eighth = n % 10;
+        q += 1;
+    }
+    if (eighth >= 5 && ++kept == 10'000'000) {
+        kept = 1;
+        q += 7;
+    }
+    while (kept % 10 == 0) {
+        kept /= 10;
+        ++q;
+    }
+    return {kept, q};
+}
+
+// Writes the decimal digits of `value` (at least one) and returns their count.
+int writeDigits(std::uint32_t value, char* out) {
+    char reversed[10];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
+    return count;
+}
+
+char* fill(char* out, char c, int count) {
+    for (int i = 0; i < count; ++i) *out++ = c;
+    return out;
+}
+
+char* copy(char* out, const char* from, int count) {
+    for (int i = 0; i < count; ++i) *out++ = from[i];
+    return out;
+}
+
+// The digits of d as fixed or exponent form, without the sign character.
+char* writeForm(Digits d, char* out) {
+    char digits[7];
+    const int n = writeDigits(d.value, digits);
+    const int q = d.exponent;
+    if (q >= -7 && q + n <= 7) {
+        if (q >= 0) return fill(copy(out, digits, n), '0', q);
+        if (q + n > 0) {
+            out = copy(out, digits, q + n);
+            *out++ = '.';
+            return copy(out, digits + q + n, -q);
+        }
+        *out++ = '.';
+        return copy(fill(out, '0', -(q + n)), digits, n);
+    }
+    *out++ = digits[0];
+    if (n > 1) {
+        *out++ = '.';
+        out = copy(out, digits + 1, n - 1);
+    }
+    const int power = q + n - 1;  // from −39 to 38 for a Real
+    const int magnitude = power < 0 ? -power : power;
+    *out++ = 'E';
+    *out++ = power < 0 ? '-' : '+';
+    *out++ = static_cast<char>('0' + magnitude / 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+}
+
+}  // namespace
+
+std::size_t formatNumber(Real value, char* out) {
+    if (value.isZero()) {
+        out[0] = ' ';
+        out[1] = '0';
+        return 2;
+    }
+    // |value| = significand × 2^exponent with the significand in [2^23, 2^24),
+    // so it lies in [2^m, 2^(m+1)) for m = exponent + 23.
+    const RealParts parts = value.parts();
+    const int k = decimalScale(parts.exponent + 23);
+    const std::uint32_t n = k >= 0 ? scaleUp(parts.significand, parts.exponent, k)
+                                   : scaleDown(parts.significand, parts.exponent, k);
+    char* const begin = out;
+    *out++ = parts.negative ? '-' : ' ';
+    out = writeForm(keepSevenDigits(n, -k), out);
+    return static_cast<std::size_t>(out - begin);
+}
+
+std::string formatNumber(Real value) {
+    char text[kMaxNumberText];
+    return std::string(text, formatNumber(value, text));
+}
+
+}  // namespace lifeexp
