@@ -1,0 +1,125 @@
+// Whole runs of the built program: each data/<name>.in is typed on standard
+// input and standard output must equal data/<name>.out byte for byte, with
+// exit status 0. The expected transcripts are written by hand from the
+// questionnaire's rules.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr auto kTimeout = std::chrono::seconds(20);
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct RunResult {
+    std::string output;
+    bool timedOut = false;
+    int status = -1;  // as from waitpid
+};
+
+// Runs the program with `inputPath` as standard input and collects standard
+// output, killing it when it outlives the timeout.
+RunResult runProgram(const fs::path& inputPath) {
+    RunResult result;
+    int out[2];
+    if (pipe(out) != 0) return result;
+    const pid_t child = fork();
+    if (child == 0) {
+        const int in = open(inputPath.c_str(), O_RDONLY);
+        if (in < 0) _exit(126);
+        dup2(in, STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        close(in);
+        close(out[0]);
+        close(out[1]);
+        execl(LIFEEXP_BINARY, LIFEEXP_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+    char buffer[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) {
+            result.timedOut = true;
+            kill(child, SIGKILL);
+            break;
+        }
+        pollfd ready{out[0], POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+        const ssize_t n = read(out[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(out[0]);
+    waitpid(child, &result.status, 0);
+    return result;
+}
+
+// The first line in which the two texts differ, for a readable failure.
+std::string firstDifference(const std::string& expected, const std::string& actual) {
+    std::istringstream e(expected), a(actual);
+    std::string expectedLine, actualLine;
+    for (int line = 1;; ++line) {
+        const bool moreExpected = static_cast<bool>(std::getline(e, expectedLine));
+        const bool moreActual = static_cast<bool>(std::getline(a, actualLine));
+        if (!moreExpected && !moreActual) return "the texts differ only in a final newline";
+        if (!moreExpected || !moreActual || expectedLine != actualLine) {
+            return "line " + std::to_string(line) + ":\n  expected [" +
+                   (moreExpected ? expectedLine : "<end>") + "]\n  actual   [" +
+                   (moreActual ? actualLine : "<end>") + "]";
+        }
+    }
+}
+
+std::vector<std::string> transcriptNames() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(LIFEEXP_TEST_DATA)) {
+        if (entry.path().extension() == ".in") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class GoldenTranscript : public testing::TestWithParam<std::string> {};
+
+TEST_P(GoldenTranscript, MatchesByteForByte) {
+    const fs::path data(LIFEEXP_TEST_DATA);
+    const fs::path expectedPath = data / (GetParam() + ".out");
+    ASSERT_TRUE(fs::exists(expectedPath)) << expectedPath;
+    const std::string expected = readFile(expectedPath);
+
+    const RunResult run = runProgram(data / (GetParam() + ".in"));
+
+    ASSERT_FALSE(run.timedOut) << "the run did not end";
+    ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
+    EXPECT_EQ(WEXITSTATUS(run.status), 0);
+    EXPECT_TRUE(run.output == expected) << firstDifference(expected, run.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, GoldenTranscript, testing::ValuesIn(transcriptNames()),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
+
+}  // namespace
