@@ -22,10 +22,23 @@ extern "C" void noteInterrupt(int) {
     errno = savedErrno;
 }
 
-bool makeNonBlockingCloseOnExec(int fd) {
+// Makes a pipe end non-blocking and close-on-exec, and moves it above the
+// standard descriptors: when the program was started with one of them
+// closed, the pipe must not take its place. Returns -1 on failure.
+int preparePipeEnd(int fd) {
+    if (fd < 3) {
+        const int moved = fcntl(fd, F_DUPFD, 3);
+        close(fd);
+        if (moved == -1) return -1;
+        fd = moved;
+    }
     const int flags = fcntl(fd, F_GETFL);
-    return flags != -1 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) != -1 &&
-           fcntl(fd, F_SETFD, FD_CLOEXEC) != -1;
+    if (flags == -1 || fcntl(fd, F_SETFL, flags | O_NONBLOCK) == -1 ||
+        fcntl(fd, F_SETFD, FD_CLOEXEC) == -1) {
+        close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 }  // namespace
@@ -34,15 +47,17 @@ bool installInterruptHandler() {
     if (wakeRead == -1) {
         int fds[2];
         if (pipe(fds) != 0) return false;
-        if (!makeNonBlockingCloseOnExec(fds[0]) || !makeNonBlockingCloseOnExec(fds[1])) {
+        const int readEnd = preparePipeEnd(fds[0]);
+        const int writeEnd = preparePipeEnd(fds[1]);
+        if (readEnd == -1 || writeEnd == -1) {
             const int savedErrno = errno;
-            close(fds[0]);
-            close(fds[1]);
+            if (readEnd != -1) close(readEnd);
+            if (writeEnd != -1) close(writeEnd);
             errno = savedErrno;
             return false;
         }
-        wakeRead = fds[0];
-        wakeWrite = fds[1];
+        wakeRead = readEnd;
+        wakeWrite = writeEnd;
     }
     struct sigaction action = {};
     action.sa_handler = noteInterrupt;

@@ -1,0 +1,60 @@
+// The screen as a plain stream of rows: every cell the row model writes, as
+// the UTF-8 form of its code page 437 glyph, and "\n" for every line advance;
+// no escape sequences, no bell, no clearing. Rows are always 80 wide.
+//
+// Outside a line entry cells arrive in order at the cursor and are appended.
+// A line entry moves back and forth over its rows, which a stream cannot, so
+// its rows are kept and written when the entry ends, as they stand then: each
+// up to the furthest cell written on it during the entry, one "\n" between
+// two rows. Every row the entry's cursor reached counts, even when it went
+// back to an earlier row later; output after the entry goes on below them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/Display.h"
+#include "platform/ByteSink.h"
+
+namespace lifeexp {
+
+class StreamDisplay final : public Display {
+public:
+    explicit StreamDisplay(ByteSink& sink) : sink_(sink) {}
+
+    int width() const override { return kWidth; }
+    void clear() override {}
+    void writeCell(int row, int column, std::uint8_t code) override;
+    void advanceLine(bool scrolled) override;
+    void bell() override {}
+    void refusalTone() override {}
+    void beginEntry(int row, int column) override;
+    void endEntry() override;
+    void awaitKey(int row, int column, CursorShape shape) override;
+    void keyArrived() override {}
+    void finish() override;
+
+private:
+    static constexpr int kWidth = 80;
+
+    // One row that the open entry has reached: its cells from `firstColumn`
+    // up to the furthest one written.
+    struct EntryRow {
+        int firstColumn = 0;
+        std::vector<std::uint8_t> cells;
+    };
+
+    void reachEntryRow(int row);
+    void writeEntryRows();
+    void flush();
+
+    ByteSink& sink_;
+    std::string pending_;  // bytes not yet handed to the sink
+    bool inEntry_ = false;
+    int entryTopRow_ = 0;     // the model row of entryRows_[0]; moves up as the area scrolls
+    int entryCursorRow_ = 0;  // the model row the entry's cursor is on
+    std::vector<EntryRow> entryRows_;
+};
+
+}  // namespace lifeexp

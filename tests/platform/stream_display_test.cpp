@@ -1,0 +1,130 @@
+// The stream display driven directly: what it writes for cells and line
+// advances, when it flushes, and how it writes the rows of a line entry that
+// moved back over them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ByteSink.h"
+#include "platform/StreamDisplay.h"
+
+namespace lifeexp {
+namespace {
+
+// Keeps every write separately, to count flushes.
+class RecordingSink final : public ByteSink {
+public:
+    void write(std::string_view bytes) override { writes.emplace_back(bytes); }
+    std::string all() const {
+        std::string text;
+        for (const std::string& w : writes) text += w;
+        return text;
+    }
+    std::vector<std::string> writes;
+};
+
+void writeRun(Display& display, int row, int column, std::string_view text) {
+    for (char c : text) display.writeCell(row, column++, static_cast<std::uint8_t>(c));
+}
+
+TEST(StreamDisplay, CellsAsGlyphsAndOneNewLinePerAdvance) {
+    RecordingSink sink;
+    StreamDisplay display(sink);
+    EXPECT_EQ(display.width(), 80);
+    display.clear();
+    writeRun(display, 1, 0, "Hi");
+    display.writeCell(1, 2, 13);   // an entered CR is a cell: ♪
+    display.writeCell(1, 3, 0);    // shown as a blank
+    display.writeCell(1, 4, 130);  // é
+    display.bell();
+    display.refusalTone();
+    display.advanceLine(false);
+    display.advanceLine(true);
+    writeRun(display, 24, 0, "x");
+    display.finish();
+    EXPECT_EQ(sink.all(), "Hi♪ é\n\nx");
+}
+
+TEST(StreamDisplay, FlushesOnceBeforeEachKeyWaitAndAtTheEnd) {
+    RecordingSink sink;
+    StreamDisplay display(sink);
+    writeRun(display, 1, 0, "Age? ");
+    EXPECT_TRUE(sink.writes.empty());
+    display.beginEntry(1, 5);
+    display.awaitKey(1, 5, CursorShape::Underline);
+    ASSERT_EQ(sink.writes, std::vector<std::string>{"Age? "});
+    display.keyArrived();
+    writeRun(display, 1, 5, "42");
+    display.awaitKey(1, 7, CursorShape::Block);  // the entry's rows wait for its end
+    display.awaitKey(1, 7, CursorShape::Block);  // nothing new: no empty write
+    EXPECT_EQ(sink.writes.size(), 1u);
+    display.endEntry();
+    display.advanceLine(false);
+    display.finish();
+    display.finish();
+    EXPECT_EQ(sink.writes, (std::vector<std::string>{"Age? ", "42\n"}));
+}
+
+TEST(StreamDisplay, EntryRowsAreWrittenAsTheyStandAtTheEnd) {
+    RecordingSink sink;
+    StreamDisplay display(sink);
+    writeRun(display, 3, 0, "Q? ");
+    display.beginEntry(3, 3);
+    writeRun(display, 3, 3, "abc");
+    writeRun(display, 3, 4, "X ");  // Backspace twice, then X: "aX" and a blank
+    display.endEntry();
+    display.advanceLine(false);
+    display.finish();
+    EXPECT_EQ(sink.all(), "Q? aX \n");
+}
+
+TEST(StreamDisplay, EntryAcrossRowsFollowsTheCursorBackAndTheScroll) {
+    RecordingSink sink;
+    StreamDisplay display(sink);
+    // The entry starts at column 78 of the bottom row: "ab" fill the row, the
+    // area scrolls, "cd" go on at the start of row 24, which was row 25.
+    display.beginEntry(24, 78);
+    writeRun(display, 24, 78, "ab");
+    display.advanceLine(true);
+    writeRun(display, 24, 0, "cd");
+    // Left three times to the b, now on row 23, overwritten with X: the row
+    // model advances into row 24 again, which is already the entry's.
+    display.awaitKey(23, 79, CursorShape::Underline);
+    display.writeCell(23, 79, 'X');
+    display.advanceLine(false);
+    display.writeCell(24, 0, 'Y');
+    display.endEntry();
+    display.advanceLine(true);
+    display.finish();
+    EXPECT_EQ(sink.all(), "aX\nYd\n");
+}
+
+TEST(StreamDisplay, RowsReachedButEmptiedStayAsBlanks) {
+    RecordingSink sink;
+    StreamDisplay display(sink);
+    // 78 characters from column 2 fill the row; Esc blanks them all (the row
+    // model advances again at the last column) and "7" is typed afresh.
+    display.beginEntry(1, 2);
+    writeRun(display, 1, 2, std::string(78, 'x'));
+    display.advanceLine(false);
+    writeRun(display, 1, 2, std::string(78, ' '));
+    display.advanceLine(false);
+    writeRun(display, 1, 2, "7");
+    display.endEntry();
+    display.advanceLine(false);
+    display.finish();
+    EXPECT_EQ(sink.all(), "7" + std::string(77, ' ') + "\n\n");
+}
+
+TEST(StreamDisplay, FinishInsideAnEntryWritesItsRows) {
+    RecordingSink sink;
+    StreamDisplay display(sink);
+    display.beginEntry(1, 0);
+    writeRun(display, 1, 0, "yes");
+    display.finish();
+    EXPECT_EQ(sink.all(), "yes");
+}
+
+}  // namespace
+}  // namespace lifeexp
