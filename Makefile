@@ -23,5 +23,13 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# All 2^32 patterns through formatNumber against the exact model, in its own
+# Release build.
+EXHAUSTIVE_BUILD ?= build-exhaustive
+exhaustive:
+	cmake -S . -B $(EXHAUSTIVE_BUILD) -DCMAKE_BUILD_TYPE=Release -DLIFEEXP_EXHAUSTIVE=ON $(CMAKE_FLAGS)
+	cmake --build $(EXHAUSTIVE_BUILD) -j $(JOBS) --target format_exhaustive
+	$(EXHAUSTIVE_BUILD)/tests/format_exhaustive
+
 clean:
 	rm -rf $(BUILD)

@@ -131,7 +131,7 @@ char* copy(char* out, const char* from, int count) {
 
 // The digits of d as fixed or exponent form, without the sign character.
 char* writeForm(Digits d, char* out) {
-    char digits[7];
+    char digits[10];  // room for any 32-bit value, though d has at most seven
     const int n = writeDigits(d.value, digits);
     const int q = d.exponent;
     if (q >= -7 && q + n <= 7) {

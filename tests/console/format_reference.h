@@ -226,7 +226,7 @@ inline std::string layout(bool negative, std::uint32_t n, int q) {
         if (i >= 0) {
             ++digits[i];
         } else {  // 9999999 + 1
-            digits = "1";
+            digits.assign(1, '1');
             q += 7;
         }
     }
@@ -235,19 +235,24 @@ inline std::string layout(bool negative, std::uint32_t n, int q) {
         ++q;
     }
     const int count = static_cast<int>(digits.size());
-    std::string text = negative ? "-" : " ";
+    std::string text(1, negative ? '-' : ' ');
     if (q >= -7 && q + count <= 7) {
-        if (q >= 0) return text + digits + std::string(q, '0');
-        if (q + count > 0)
-            return text + digits.substr(0, q + count) + "." + digits.substr(q + count);
-        return text + "." + std::string(-(q + count), '0') + digits;
+        if (q >= 0) {
+            text.append(digits).append(q, '0');
+        } else if (q + count > 0) {
+            text.append(digits, 0, q + count).append(1, '.').append(digits, q + count);
+        } else {
+            text.append(1, '.').append(-(q + count), '0').append(digits);
+        }
+        return text;
     }
     const int power = q + count - 1;
     const std::string magnitude = std::to_string(power < 0 ? -power : power);
-    text += digits.substr(0, 1);
-    if (count > 1) text += "." + digits.substr(1);
-    text += power < 0 ? "E-" : "E+";
-    return text + (magnitude.size() == 1 ? "0" : "") + magnitude;
+    text.append(digits, 0, 1);
+    if (count > 1) text.append(1, '.').append(digits, 1);
+    text.append(power < 0 ? "E-" : "E+");
+    if (magnitude.size() == 1) text.append(1, '0');
+    return text.append(magnitude);
 }
 
 enum class Scaling { Exact, Power32 };
