@@ -1,0 +1,149 @@
+// Asking: the prompt, the entry, the item taken from the line, and the
+// refusals with their messages on rows of their own.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/AnswerItems.h"
+#include "console/Console.h"
+#include "console/fakes.h"
+#include "frame/RunStop.h"
+
+namespace lifeexp {
+namespace {
+
+using testing::FakeDisplay;
+using testing::ScriptedKeys;
+
+struct Session {
+    explicit Session(std::string_view script, int width = 80)
+        : display(width), keys(script), console(display, keys) {
+        console.clearScreen();
+    }
+    FakeDisplay display;
+    ScriptedKeys keys;
+    Console console;
+};
+
+TEST(AskTest, RefusalsAndOverflowAskTheSamePromptAgain) {
+    Session s("forty<Enter>1E40<Enter>42<Enter>");
+    EXPECT_EQ(s.console.askNumber("What is your age in years"), real(42));
+    EXPECT_EQ(s.display.rows(), (std::vector<std::string>{
+                                    "What is your age in years? forty",
+                                    "?Redo from start",
+                                    "What is your age in years? 1E40",
+                                    "Overflow",
+                                    "?Redo from start",
+                                    "What is your age in years? 42",
+                                }));
+    EXPECT_EQ(s.console.row(), 7);
+    EXPECT_EQ(s.console.column(), 0);
+}
+
+TEST(AskTest, TextAnswerRefusedForASecondItemThenAcceptedQuoted) {
+    Session s("yes, no<Enter>\"yes, no\"<Enter>");
+    s.console.printText("Intro");
+    s.console.printNewLine();
+    EXPECT_EQ(s.console.askText("Sex"), "yes, no");
+    // The caller's line is not repeated with the prompt.
+    EXPECT_EQ(s.display.rows(), (std::vector<std::string>{
+                                    "Intro",
+                                    "Sex? yes, no",
+                                    "?Redo from start",
+                                    "Sex? \"yes, no\"",
+                                }));
+}
+
+TEST(AskTest, ThePromptStartsAtTheCursorAndWraps) {
+    Session s("ok<Enter>");
+    s.console.printText(std::string(70, 'x'));
+    EXPECT_EQ(s.console.askText("abcdefghijklmnopqrst"), "ok");
+    EXPECT_EQ(s.display.rows(),
+              (std::vector<std::string>{std::string(70, 'x') + "abcdefghij", "klmnopqrst? ok"}));
+}
+
+TEST(AskTest, EmptyPromptAndBreak) {
+    {
+        Session s("7<Enter>");
+        EXPECT_EQ(s.console.askNumber(""), real(7));
+        EXPECT_EQ(s.display.rows(), (std::vector<std::string>{"? 7"}));
+    }
+    {
+        Session s("ab<Break>");
+        EXPECT_THROW(s.console.askText("Q"), BreakStop);
+        EXPECT_EQ(s.display.rows(), (std::vector<std::string>{"Q? ab"}));
+    }
+}
+
+struct NumberCase {
+    std::string line;
+    Verdict verdict;
+    double value;  // when accepted
+};
+
+TEST(AskTest, ANumberAnswerIsExactlyOneNumber) {
+    const NumberCase cases[] = {
+        {"", Verdict::Accepted, 0},
+        {"   ", Verdict::Accepted, 0},
+        {"  42  ", Verdict::Accepted, 42},
+        {"1 2 3", Verdict::Accepted, 123},
+        {"5%", Verdict::Accepted, 5},
+        {"abc", Verdict::Refused, 0},
+        {"12abc", Verdict::Refused, 0},
+        {"35 years", Verdict::Refused, 0},
+        {"1,2", Verdict::Refused, 0},
+        {"3,", Verdict::Refused, 0},
+        {"1.2.3", Verdict::Refused, 0},
+        {"--5", Verdict::Refused, 0},
+        {"-&H10", Verdict::Refused, 0},
+        // Overflow is reported whatever follows the number.
+        {"1E40", Verdict::Overflow, 0},
+        {"1E40 years", Verdict::Overflow, 0},
+        {"2E38,5", Verdict::Overflow, 0},
+        {"&H10000", Verdict::Overflow, 0},
+        // A byte 0 ends the line for reading.
+        {std::string("4\0x", 3), Verdict::Accepted, 4},
+    };
+    for (const NumberCase& c : cases) {
+        const NumberAnswer answer = takeNumberAnswer(c.line);
+        EXPECT_EQ(answer.verdict, c.verdict) << '"' << c.line << '"';
+        if (c.verdict == Verdict::Accepted) {
+            EXPECT_EQ(answer.value, real(c.value)) << c.line;
+        }
+    }
+}
+
+struct TextCase {
+    std::string line;
+    std::optional<std::string> text;  // nothing: refused
+};
+
+TEST(AskTest, ATextAnswerIsExactlyOneTextItem) {
+    const TextCase cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"  yes  ", "yes"},
+        {"YES", "YES"},
+        {"y e s", "y e s"},
+        {"\t yes \t", "yes"},
+        {"yes, no", std::nullopt},
+        {"yes,", std::nullopt},
+        {" ,", std::nullopt},
+        {"\"yes, no\"", "yes, no"},
+        {"\"yes\"   ", "yes"},
+        {"\"yes\" no", std::nullopt},
+        {"\"yes\",", std::nullopt},
+        {"\"yes  ", "yes  "},
+        {"ye\"s", "ye\"s"},
+        {"\"\"", ""},
+        {"  \"a\"", "a"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(takeTextAnswer(c.line), c.text) << '"' << c.line << '"';
+    }
+}
+
+}  // namespace
+}  // namespace lifeexp

@@ -1,0 +1,120 @@
+// The frame: start-up, the three ways of ending and exactly what each prints.
+#include "frame/Frame.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+
+#include "console/fakes.h"
+#include "frame/RunStop.h"
+#include "frame/TextOps.h"
+
+namespace lifeexp {
+namespace {
+
+using testing::FakeDisplay;
+using testing::ScriptedKeys;
+
+class TestFlow final : public Flow {
+public:
+    TestFlow(std::function<void(Console&)> body, int line) : body_(std::move(body)), line_(line) {}
+    void run(Console& console) override { body_(console); }
+    int currentLine() const override { return line_; }
+
+private:
+    std::function<void(Console&)> body_;
+    int line_;
+};
+
+struct ProgramRun {
+    ProgramRun(std::string_view script, std::function<void(Console&)> body, int line = 10)
+        : keys(script), console(display, keys), flow(std::move(body), line) {}
+    int go() { return runProgram(console, flow); }
+
+    FakeDisplay display;
+    ScriptedKeys keys;
+    Console console;
+    TestFlow flow;
+};
+
+struct EndingCase {
+    const char* what;
+    std::string script;
+    std::function<void(Console&)> body;
+    int line;
+    std::string output;
+};
+
+TEST(FrameTest, EveryEndingPrintsItsLinesAndExitsWithZero) {
+    const EndingCase cases[] = {
+        {"normal end after a line", "",
+         [](Console& c) {
+             c.printText("Sorry, you must be at least 20.");
+             c.printNewLine();
+         },
+         40, "Sorry, you must be at least 20.\n\n"},
+        {"normal end in a started row", "", [](Console& c) { c.printText("abc"); }, 40, "abc\n"},
+        {"stop in the middle of a row", "",
+         [](Console& c) {
+             c.printText("abc");
+             throw RunStop{StopCode::Overflow};
+         },
+         1234, "abc\nOverflow in line 1234\n\n"},
+        {"empty answer, then the code of its first character", "<Enter>",
+         [](Console& c) { firstCode(c.askText("Sex")); }, 180,
+         "Sex? \n\nIllegal function call in line 180\n\n"},
+        {"break at a prompt", "ab<Break>", [](Console& c) { c.askText("Q"); }, 10,
+         "Q? ab\n*Break*\n"},
+        {"input ends at an empty prompt", "", [](Console& c) { c.askNumber("Q"); }, 10,
+         "Q? \n*Break*\n"},
+    };
+    for (const EndingCase& c : cases) {
+        ProgramRun run(c.script, c.body, c.line);
+        EXPECT_EQ(run.go(), 0) << c.what;
+        EXPECT_EQ(run.display.transcript, c.output) << c.what;
+        EXPECT_EQ(run.display.events.front(), "clear") << c.what;
+        EXPECT_EQ(run.display.events.back(), "finish") << c.what;
+    }
+}
+
+TEST(FrameTest, StopCodesAndTheirMessages) {
+    const std::pair<int, const char*> cases[] = {
+        {2, "Syntax error"},      {4, "Out of DATA"},       {5, "Illegal function call"},
+        {6, "Overflow"},          {11, "Division by zero"}, {7, "Unprintable error"},
+        {0, "Unprintable error"},
+    };
+    for (const auto& [code, message] : cases) {
+        ProgramRun run(
+            "", [code = code](Console&) { throw RunStop{static_cast<StopCode>(code)}; }, 3000);
+        EXPECT_EQ(run.go(), 0);
+        EXPECT_EQ(run.display.transcript, std::string("\n") + message + " in line 3000\n\n");
+    }
+}
+
+TEST(FrameTest, StartUpClearsTheScreenAndPutsTheCursorTopLeft) {
+    FakeDisplay narrow(40);
+    ScriptedKeys keys("");
+    Console console(narrow, keys);
+    console.writeText("left over");
+    TestFlow flow(
+        [](Console& c) {
+            EXPECT_EQ(c.row(), 1);
+            EXPECT_EQ(c.column(), 0);
+            EXPECT_EQ(c.width(), 40);
+        },
+        10);
+    EXPECT_EQ(runProgram(console, flow), 0);
+    EXPECT_EQ(narrow.events.front(), "clear");
+    EXPECT_EQ(narrow.rows(), (std::vector<std::string>{}));
+}
+
+TEST(FrameTest, OutputFailureLeavesThroughTheCaller) {
+    ProgramRun run("", [](Console&) { throw OutputFailure{EPIPE}; });
+    EXPECT_THROW(run.go(), OutputFailure);
+    EXPECT_NE(run.display.events.back(), "finish");
+}
+
+}  // namespace
+}  // namespace lifeexp
