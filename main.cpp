@@ -1,1 +1,64 @@
-int main() { return 0; }
+// lifeexp: the questionnaire on a terminal, or on standard input and output
+// as pipes or files, where every input byte is a key and the output is the
+// screen's rows.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "console/Console.h"
+#include "frame/Frame.h"
+#include "frame/RunStop.h"
+#include "platform/ByteSink.h"
+#include "platform/Interrupt.h"
+#include "platform/StreamDisplay.h"
+#include "platform/StreamKeys.h"
+#include "questionnaire/Questionnaire.h"
+
+namespace {
+
+using namespace lifeexp;
+
+int runOnStreams() {
+    FdSink output(STDOUT_FILENO);
+    StreamDisplay display(output);
+    StreamKeySource keys(STDIN_FILENO);
+    Console console(display, keys);
+    Questionnaire questionnaire;
+    return runProgram(console, questionnaire);
+}
+
+// A failed write ends the run with status 1: quietly when the reader has
+// gone, with one line on standard error otherwise.
+int reportOutputFailure(const OutputFailure& failure) {
+    if (failure.error != EPIPE) {
+        std::fprintf(stderr, "lifeexp: cannot write output: %s\n", std::strerror(failure.error));
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main() {
+    // Writes to a closed pipe fail with EPIPE instead of killing the process.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    // Without the handler an interrupt would still end the run, just without
+    // "*Break*"; nothing else depends on it.
+    installInterruptHandler();
+
+    try {
+        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+            // Terminal: raw-mode keys and a full-screen display. Until they
+            // exist the terminal is driven as a stream too.
+            return runOnStreams();
+        }
+        return runOnStreams();
+    } catch (const OutputFailure& failure) {
+        return reportOutputFailure(failure);
+    }
+}
