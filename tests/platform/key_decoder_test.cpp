@@ -1,0 +1,206 @@
+#include "platform/KeyDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lifeexp {
+namespace {
+
+Key named(KeyName name) { return Key{name, 0}; }
+Key chr(int code) { return Key{KeyName::Character, static_cast<std::uint8_t>(code)}; }
+const Key kRefused = named(KeyName::Refused);
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    Key key;
+    std::size_t length;
+};
+
+// A complete key at the front of the input: the same with or without more
+// bytes to come, and unchanged by whatever follows it.
+TEST(KeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
+    const std::vector<Case> cases = {
+        // Control bytes.
+        {"CR is Enter", "\r", named(KeyName::Enter), 1},
+        {"LF is Ctrl-Enter, refused", "\n", kRefused, 1},
+        {"127 is Backspace", "\x7f", named(KeyName::Backspace), 1},
+        {"Ctrl-H is Backspace", "\x08", named(KeyName::Backspace), 1},
+        {"Ctrl-C is Break", "\x03", named(KeyName::Break), 1},
+        {"Tab", "\t", named(KeyName::Tab), 1},
+        {"Ctrl-N is End", "\x0e", named(KeyName::End), 1},
+        {"Ctrl-E is Ctrl-End", "\x05", named(KeyName::CtrlEnd), 1},
+        {"Ctrl-R is Ins", "\x12", named(KeyName::Insert), 1},
+        {"28 is Right", "\x1c", named(KeyName::Right), 1},
+        {"29 is Left", "\x1d", named(KeyName::Left), 1},
+        {"Ctrl-K Home refused", "\x0b", kRefused, 1},
+        {"Ctrl-L Ctrl-Home refused", "\x0c", kRefused, 1},
+        {"30 Up refused", "\x1e", kRefused, 1},
+        {"31 Down refused", "\x1f", kRefused, 1},
+        {"Ctrl-B refused", "\x02", kRefused, 1},
+        {"Ctrl-F refused", "\x06", kRefused, 1},
+        {"byte 0 refused", std::string(1, '\0'), kRefused, 1},
+        {"Ctrl-A is the character 1", "\x01", chr(1), 1},
+        {"Ctrl-D is the character 4", "\x04", chr(4), 1},
+        {"Ctrl-Q is the character 17", "\x11", chr(17), 1},
+        // Printable ASCII.
+        {"letter", "a", chr('a'), 1},
+        {"blank", " ", chr(' '), 1},
+        {"tilde", "~", chr('~'), 1},
+        // Arrows, CSI and SS3.
+        {"CSI C Right", "\x1b[C", named(KeyName::Right), 3},
+        {"CSI D Left", "\x1b[D", named(KeyName::Left), 3},
+        {"CSI A Up refused", "\x1b[A", kRefused, 3},
+        {"CSI B Down refused", "\x1b[B", kRefused, 3},
+        {"SS3 C Right", "\x1bOC", named(KeyName::Right), 3},
+        {"SS3 D Left", "\x1bOD", named(KeyName::Left), 3},
+        {"SS3 A Up refused", "\x1bOA", kRefused, 3},
+        {"CSI 1;1C is a plain Right", "\x1b[1;1C", named(KeyName::Right), 6},
+        // Home and End in all their forms.
+        {"CSI H Home refused", "\x1b[H", kRefused, 3},
+        {"SS3 H Home refused", "\x1bOH", kRefused, 3},
+        {"CSI 1~ Home refused", "\x1b[1~", kRefused, 4},
+        {"CSI 7~ Home refused", "\x1b[7~", kRefused, 4},
+        {"CSI F End", "\x1b[F", named(KeyName::End), 3},
+        {"SS3 F End", "\x1bOF", named(KeyName::End), 3},
+        {"CSI 4~ End", "\x1b[4~", named(KeyName::End), 4},
+        {"CSI 8~ End", "\x1b[8~", named(KeyName::End), 4},
+        // Editing keys and pages.
+        {"CSI 2~ Ins", "\x1b[2~", named(KeyName::Insert), 4},
+        {"CSI 3~ Del", "\x1b[3~", named(KeyName::Delete), 4},
+        {"CSI 5~ Page Up refused", "\x1b[5~", kRefused, 4},
+        {"CSI 6~ Page Down refused", "\x1b[6~", kRefused, 4},
+        // Ctrl combinations.
+        {"CSI 1;5F Ctrl-End", "\x1b[1;5F", named(KeyName::CtrlEnd), 6},
+        {"CSI 4;5~ Ctrl-End", "\x1b[4;5~", named(KeyName::CtrlEnd), 6},
+        {"CSI 8;5~ Ctrl-End", "\x1b[8;5~", named(KeyName::CtrlEnd), 6},
+        {"rxvt CSI 8^ Ctrl-End", "\x1b[8^", named(KeyName::CtrlEnd), 4},
+        {"CSI 6;5~ Ctrl-Page Down is the character 1", "\x1b[6;5~", chr(1), 6},
+        {"rxvt CSI 6^ Ctrl-Page Down", "\x1b[6^", chr(1), 4},
+        {"CSI 1;5D Ctrl-Left refused", "\x1b[1;5D", kRefused, 6},
+        {"CSI 1;5C Ctrl-Right refused", "\x1b[1;5C", kRefused, 6},
+        {"CSI 1;5H Ctrl-Home refused", "\x1b[1;5H", kRefused, 6},
+        {"CSI 1;5A Ctrl-Up refused", "\x1b[1;5A", kRefused, 6},
+        {"CSI 5;5~ Ctrl-Page Up refused", "\x1b[5;5~", kRefused, 6},
+        {"CSI 1;3D Alt-Left refused", "\x1b[1;3D", kRefused, 6},
+        {"CSI 1;2F Shift-End refused", "\x1b[1;2F", kRefused, 6},
+        {"CSI 3;5~ Ctrl-Del refused", "\x1b[3;5~", kRefused, 6},
+        // Function keys.
+        {"SS3 P F1 refused", "\x1bOP", kRefused, 3},
+        {"SS3 S F4 refused", "\x1bOS", kRefused, 3},
+        {"CSI 15~ F5 refused", "\x1b[15~", kRefused, 5},
+        {"CSI 24~ F12 refused", "\x1b[24~", kRefused, 5},
+        {"CSI 11~ F1 (rxvt) refused", "\x1b[11~", kRefused, 5},
+        {"Linux console F1 CSI [A refused", "\x1b[[A", kRefused, 4},
+        {"CSI 1;2P Shift-F1 refused", "\x1b[1;2P", kRefused, 6},
+        // Sequences the editor does not know are one key, whatever their bytes.
+        {"CSI Z Shift-Tab", "\x1b[Z", kRefused, 3},
+        {"private parameters", "\x1b[?1;2c", kRefused, 7},
+        {"intermediate byte", "\x1b[1 q", kRefused, 5},
+        {"sub-parameters", "\x1b[1:5F", kRefused, 6},
+        {"three parameters", "\x1b[1;5;7~", kRefused, 8},
+        {"huge parameter", "\x1b[99999999999~", kRefused, 14},
+        // Alt combinations.
+        {"Alt-a", "\x1b" "a", kRefused, 2},
+        {"Alt-Backspace", "\x1b\x7f", kRefused, 2},
+        {"Alt-Enter", "\x1b\r", kRefused, 2},
+        {"Alt-O is ESC O without more", "\x1bO\x7f", kRefused, 2},
+        {"Alt-Up as ESC ESC [ A", "\x1b\x1b[A", kRefused, 4},
+        {"Alt-e with an accent", "\x1b\xc3\xa9", kRefused, 3},
+        {"Alt-Esc, then the next ESC is its own key", "\x1b\x1b\x1b", kRefused, 2},
+        // UTF-8 letters of code page 437.
+        {"e acute", "\xc3\xa9", chr(130), 2},
+        {"C cedilla", "\xc3\x87", chr(128), 2},
+        {"sharp s", "\xc3\x9f", chr(225), 2},
+        {"no-break space", "\xc2\xa0", chr(255), 2},
+        {"light shade", "\xe2\x96\x91", chr(176), 3},
+        {"smiley is the code 1", "\xe2\x98\xba", chr(1), 3},
+        {"eighth note is the code 13", "\xe2\x99\xaa", chr(13), 3},
+        {"house is the code 127", "\xe2\x8c\x82", chr(127), 3},
+        // UTF-8 outside the code page, or malformed.
+        {"euro sign, not in the code page", "\xe2\x82\xac", kRefused, 3},
+        {"emoji, four bytes", "\xf0\x9f\x98\x80", kRefused, 4},
+        {"C1 control U+0085", "\xc2\x85", kRefused, 2},
+        {"stray continuation byte", "\x80", kRefused, 1},
+        {"overlong lead C0", "\xc0\xa9", kRefused, 1},
+        {"overlong three-byte form", "\xe0\x80\xaf", kRefused, 1},
+        {"surrogate", "\xed\xa0\x80", kRefused, 1},
+        {"beyond U+10FFFF", "\xf4\x90\x80\x80", kRefused, 1},
+        {"lead F5", "\xf5", kRefused, 1},
+        {"broken off by an ASCII letter", "\xc3" "a", kRefused, 1},
+        {"broken off after two of three", "\xe2\x96" "a", kRefused, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DecodedKey expected{c.key, c.length};
+        EXPECT_EQ(decodeKey(c.bytes, false), expected);
+        EXPECT_EQ(decodeKey(c.bytes, true), expected);
+        EXPECT_EQ(decodeKey(c.bytes + "x", true), expected);
+        EXPECT_EQ(decodeKey(c.bytes + "\x1b[C", true), expected);
+    }
+}
+
+// A beginning that more bytes could still complete waits while they may come,
+// and is decoded as it stands when they did not.
+TEST(KeyDecoder, UnfinishedInputWaitsThenStandsAlone) {
+    const std::vector<Case> cases = {
+        {"lone ESC is the Esc key", "\x1b", named(KeyName::Escape), 1},
+        {"ESC [ alone", "\x1b[", kRefused, 2},
+        {"ESC [ with parameters", "\x1b[1;5", kRefused, 5},
+        {"ESC O alone is Alt-O", "\x1bO", kRefused, 2},
+        {"ESC ESC", "\x1b\x1b", kRefused, 2},
+        {"Linux console ESC [ [", "\x1b[[", kRefused, 3},
+        {"half of e acute", "\xc3", kRefused, 1},
+        {"two of three bytes", "\xe2\x96", kRefused, 2},
+        {"Alt with half a letter", "\x1b\xc3", kRefused, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(decodeKey(c.bytes, true), std::nullopt);
+        EXPECT_EQ(decodeKey(c.bytes, false), (DecodedKey{c.key, c.length}));
+    }
+    EXPECT_EQ(decodeKey("", true), std::nullopt);
+    EXPECT_EQ(decodeKey("", false), std::nullopt);
+}
+
+// A sequence broken off by a byte of no class is one refused key, and the
+// byte that broke it is read again as a key of its own.
+TEST(KeyDecoder, BrokenSequenceLeavesTheBreakingByte) {
+    const std::string input = "\x1b[1\r";
+    const auto first = decodeKey(input, true);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(*first, (DecodedKey{kRefused, 3}));
+    EXPECT_EQ(decodeKey(std::string_view(input).substr(first->length), true),
+              (DecodedKey{named(KeyName::Enter), 1}));
+}
+
+// An endless run of parameter bytes is cut off instead of held.
+TEST(KeyDecoder, OverlongSequenceIsCutOff) {
+    const std::string input = "\x1b[" + std::string(100, '1');
+    EXPECT_EQ(decodeKey(input, true), (DecodedKey{kRefused, 32}));
+}
+
+// A pasted or typed-ahead stream: every key in turn, with nothing left over.
+TEST(KeyDecoder, SplitsAStreamIntoKeys) {
+    const std::string input = "4\x1b[D\x1b[2~\xc3\xa9\x1b[1;3D\x7f\r";
+    const std::vector<Key> expected = {chr('4'),
+                                       named(KeyName::Left),
+                                       named(KeyName::Insert),
+                                       chr(130),
+                                       kRefused,
+                                       named(KeyName::Backspace),
+                                       named(KeyName::Enter)};
+    std::vector<Key> keys;
+    std::string_view rest = input;
+    while (const auto decoded = decodeKey(rest, false)) {
+        keys.push_back(decoded->key);
+        rest.remove_prefix(decoded->length);
+    }
+    EXPECT_TRUE(rest.empty());
+    EXPECT_EQ(keys, expected);
+}
+
+}  // namespace
+}  // namespace lifeexp
