@@ -21,13 +21,15 @@ class TableReader {
 public:
     explicit TableReader(std::span<const std::uint8_t> block);
 
-    // The next value. Run-time stops: "Out of DATA" past the last value,
+    // The next value, read with parseNumber. Run-time stops: "Out of DATA" past the last value,
     // "Overflow" for a value beyond the largest Real, "Syntax error" for a
     // value followed by anything but a comma or the end of its record.
     Real nextTableValue();
 
 private:
-    std::span<const std::uint8_t> block_;
+    void skipBlanks();
+
+    std::span<const std::uint8_t> block_;  // not owned; outlives the reader
     std::size_t position_ = 0;
     bool started_ = false;
 };

@@ -1,0 +1,351 @@
+#include "console/ParseNumber.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+
+namespace lifeexp {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Powers of ten, rounded to 24 and to 56 significant bits.
+//
+// Generated at compile time from exact big integers: 10^55 < 2^183 fits in six
+// 32-bit limbs. Each entry is significand × 2^exponent with the significand's
+// top bit at bit 23 (or 55), rounded to nearest, ties to even.
+
+struct Power {
+    std::uint64_t significand;
+    int exponent;
+};
+
+constexpr int kMaxPower = 55;
+constexpr int kLimbs = 6;
+using Limbs = std::array<std::uint32_t, kLimbs>;
+
+constexpr Limbs exactPowerOfTen(int k) {
+    Limbs limbs{1};
+    for (int i = 0; i < k; ++i) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs) {
+            const std::uint64_t v = std::uint64_t(limb) * 10 + carry;
+            limb = static_cast<std::uint32_t>(v);
+            carry = v >> 32;
+        }
+    }
+    return limbs;
+}
+
+constexpr bool bitOf(const Limbs& limbs, int i) { return (limbs[i / 32] >> (i % 32)) & 1; }
+
+constexpr int bitLength(const Limbs& limbs) {
+    for (int i = kLimbs * 32 - 1; i >= 0; --i) {
+        if (bitOf(limbs, i)) return i + 1;
+    }
+    return 0;
+}
+
+constexpr Power roundedPowerOfTen(int k, int bits) {
+    const Limbs limbs = exactPowerOfTen(k);
+    const int length = bitLength(limbs);
+    if (length <= bits) {
+        std::uint64_t v = 0;
+        for (int i = length - 1; i >= 0; --i) v = (v << 1) | std::uint64_t(bitOf(limbs, i));
+        return {v << (bits - length), length - bits};
+    }
+    const int drop = length - bits;
+    std::uint64_t kept = 0;
+    for (int i = length - 1; i >= drop; --i) kept = (kept << 1) | std::uint64_t(bitOf(limbs, i));
+    const bool half = bitOf(limbs, drop - 1);
+    bool sticky = false;
+    for (int i = drop - 2; i >= 0; --i) sticky = sticky || bitOf(limbs, i);
+    int exponent = drop;
+    if (half && (sticky || (kept & 1))) {
+        ++kept;
+        if (kept == std::uint64_t(1) << bits) {
+            kept >>= 1;
+            ++exponent;
+        }
+    }
+    return {kept, exponent};
+}
+
+template <int Bits>
+constexpr std::array<Power, kMaxPower + 1> powerTable() {
+    std::array<Power, kMaxPower + 1> table{};
+    for (int k = 0; k <= kMaxPower; ++k) table[k] = roundedPowerOfTen(k, Bits);
+    return table;
+}
+
+constexpr auto kPowers24 = powerTable<24>();
+constexpr auto kPowers56 = powerTable<56>();
+
+// Spot checks of the generator against roundings worked out separately:
+// exact powers stay exact (5^10 has 24 bits, 5^23 has 54), and the last exact
+// digits of 10^25, 10^38 and 10^55 round as by hand.
+static_assert(kPowers24[1].significand == 0xA00000 && kPowers24[1].exponent == -20);
+static_assert(kPowers24[10].significand == 9765625 && kPowers24[10].exponent == 10);
+static_assert(kPowers56[23].significand == 11920928955078125ull << 2 &&
+              kPowers56[23].exponent == 21);
+static_assert(kPowers24[25].significand == 0x845951 && kPowers24[25].exponent == 60);
+static_assert(kPowers56[25].significand == 0x84595161401485 && kPowers56[25].exponent == 28);
+static_assert(kPowers24[38].significand == 0x967699 && kPowers24[38].exponent == 103);
+static_assert(kPowers56[38].significand == 0x96769950B50D89 && kPowers56[38].exponent == 71);
+static_assert(kPowers24[55].significand == 0xD0CF4B && kPowers24[55].exponent == 159);
+static_assert(kPowers56[55].significand == 0xD0CF4B50CFE207 && kPowers56[55].exponent == 127);
+
+// ---------------------------------------------------------------------------
+// The text: blanks (32, 9, 10) are skipped before every character, letters are
+// read as capitals, and the text ends at the end of the view or at a byte 0.
+
+class Scanner {
+public:
+    Scanner(std::string_view text, std::size_t position)
+        : text_(text), next_(position), end_(position) {}
+
+    // The next character after blanks, as a capital; 0 at the end of the text.
+    char peek() {
+        while (next_ < text_.size() && isBlank(text_[next_])) ++next_;
+        if (next_ >= text_.size()) return 0;
+        const char c = text_[next_];  // the end mark 0 is returned as it is
+        return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+
+    // Makes the character that peek returned part of the number.
+    void take() {
+        ++next_;
+        end_ = next_;
+    }
+
+    std::size_t end() const { return end_; }
+
+private:
+    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+
+    std::string_view text_;
+    std::size_t next_;  // where the next character is looked for
+    std::size_t end_;   // just behind the last character taken
+};
+
+int digitValue(char c, int base) {
+    int v = -1;
+    if (c >= '0' && c <= '9') v = c - '0';
+    if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+    return v < base ? v : -1;
+}
+
+// The number as read: ±digits × 10^exponent.
+struct Decimal {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    std::int64_t exponent = 0;  // an exact count: the text is far shorter than its range
+};
+
+// Digits beyond this value are dropped (at most 20 are taken): ten times it
+// plus 9 still fits in 64 bits.
+constexpr std::uint64_t kDigitCap = 0x1999000000000000;
+
+void takeDigit(Decimal& d, int digit, bool afterPoint) {
+    if (d.digits >= kDigitCap) {
+        if (!afterPoint) ++d.exponent;
+        if (digit != 0) d.digits |= 1;
+        return;
+    }
+    d.digits = d.digits * 10 + static_cast<std::uint64_t>(digit);
+    if (afterPoint) --d.exponent;
+}
+
+// The optional end of a number: one of "%", "#", "!", or an exponent (E or D,
+// an optional sign, digits whose value stops growing at 32767).
+void readEnd(Scanner& s, Decimal& d) {
+    char c = s.peek();
+    if (c == '%' || c == '#' || c == '!') {
+        s.take();
+        return;
+    }
+    if (c != 'E' && c != 'D') return;
+    s.take();
+    c = s.peek();
+    const bool negative = c == '-';
+    if (c == '+' || c == '-') {
+        s.take();
+        c = s.peek();
+    }
+    std::int64_t value = 0;
+    for (; c >= '0' && c <= '9'; c = s.peek()) {
+        s.take();
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), 32767);
+    }
+    d.exponent += negative ? -value : value;
+}
+
+// "&H" hexadecimal, "&O" or "&" octal: 16 bits read as two's complement.
+// Returns false on a value above 65535.
+bool readHexOrOctal(Scanner& s, Decimal& d) {
+    s.take();  // "&"
+    int base = 8;
+    const char c = s.peek();
+    if (c == 'H' || c == 'O') {
+        if (c == 'H') base = 16;
+        s.take();
+    }
+    std::uint32_t value = 0;
+    for (int digit = digitValue(s.peek(), base); digit >= 0; digit = digitValue(s.peek(), base)) {
+        s.take();
+        value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+        if (value > 0xFFFF) return false;
+    }
+    d.negative = value >= 0x8000;
+    d.digits = d.negative ? 0x10000 - value : value;
+    readEnd(s, d);
+    return true;
+}
+
+void readDecimal(Scanner& s, Decimal& d) {
+    char c = s.peek();
+    if (c == '+' || c == '-') {
+        d.negative = c == '-';
+        s.take();
+    }
+    bool afterPoint = false;
+    for (c = s.peek();; c = s.peek()) {
+        if (c >= '0' && c <= '9') {
+            takeDigit(d, c - '0', afterPoint);
+        } else if (c == '.' && !afterPoint) {
+            afterPoint = true;
+        } else {
+            break;
+        }
+        s.take();
+    }
+    readEnd(s, d);
+}
+
+// ---------------------------------------------------------------------------
+// The value.
+
+// Short form: digits below 2^24, so exact as a Real. Multiplying by the Real
+// 10^e or dividing by 10^−e rounded to 24 bits, each rounded once to a Real.
+// For e below −38 the divisor lies outside the Real range; the quotient is
+// formed from the two significands all the same.
+RealResult shortForm(bool negative, std::uint32_t digits, int e) {
+    if (e == 0) return Real::fromScaled(negative, digits, 0);
+    if (e > 0) {
+        const Power& p = kPowers24[e];
+        return Real::fromScaled(negative, digits * p.significand, p.exponent);  // < 2^48, exact
+    }
+    const Power& p = kPowers24[-e];
+    // A dividend of 24 bits shifted up by 40 gives a quotient of 40 or 41 bits;
+    // whether a remainder is left is folded into the lowest bit.
+    const int shift = 24 - std::bit_width(digits);
+    const std::uint64_t dividend = std::uint64_t(digits) << (shift + 40);
+    const std::uint64_t quotient = dividend / p.significand;
+    const bool inexact = dividend % p.significand != 0;
+    return Real::fromScaled(negative, quotient | std::uint64_t(inexact), -shift - 40 - p.exponent);
+}
+
+// A 128-bit unsigned value as two halves.
+struct Wide {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+};
+
+Wide multiply64(std::uint64_t a, std::uint64_t b) {
+    const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32;
+    const std::uint64_t bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
+    const std::uint64_t lowLow = aLow * bLow;
+    const std::uint64_t lowHigh = aLow * bHigh;
+    const std::uint64_t highLow = aHigh * bLow;
+    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
+    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+            (middle << 32) | (lowLow & 0xFFFFFFFF)};
+}
+
+// v × 2^exponent, normalised to exactly 56 bits.
+struct Mantissa56 {
+    std::uint64_t significand;
+    int exponent;
+};
+
+// (high·2^64 + low) × 2^exponent, not zero, rounded to 56 bits, ties to even.
+// The values rounded here have at most 112 bits (a product of two 56-bit
+// significands), so at most 63 bits fall away.
+Mantissa56 roundTo56(Wide v, int exponent) {
+    const int width = v.high != 0 ? 64 + std::bit_width(v.high) : std::bit_width(v.low);
+    if (width <= 56) return {v.low << (56 - width), exponent - (56 - width)};
+    const int drop = width - 56;  // 1 to 56
+    std::uint64_t kept = (v.low >> drop) | (v.high << (64 - drop));
+    const bool half = ((v.low >> (drop - 1)) & 1) != 0;
+    const bool belowHalf = (v.low & ((std::uint64_t(1) << (drop - 1)) - 1)) != 0;
+    exponent += drop;
+    if (half && (belowHalf || (kept & 1))) {
+        ++kept;
+        if (kept == std::uint64_t(1) << 56) {
+            kept >>= 1;
+            ++exponent;
+        }
+    }
+    return {kept, exponent};
+}
+
+// a / b for significands of 56 bits: the quotient to 57 fraction bits, with a
+// remainder folded into a sticky bit below them, rounded to 56 bits.
+Mantissa56 divide56(Mantissa56 a, const Power& b) {
+    std::uint64_t remainder = a.significand;
+    std::uint64_t quotient = 0;
+    // Restoring division, one bit at a time: the remainder stays below b, so
+    // doubling it never leaves 64 bits.
+    for (int i = 0; i <= 57; ++i) {
+        quotient <<= 1;
+        if (remainder >= b.significand) {
+            remainder -= b.significand;
+            quotient |= 1;
+        }
+        remainder <<= 1;
+    }
+    // quotient = floor(a × 2^57 / b): 57 or 58 bits. Eight spare bits below it
+    // hold the sticky bit, far below the rounding position.
+    const Wide scaled{quotient >> 56, (quotient << 8) | std::uint64_t(remainder != 0)};
+    return roundTo56(scaled, a.exponent - b.exponent - 57 - 8);
+}
+
+// Long form: the same steps with 56-bit significands, then one rounding to a Real.
+RealResult longForm(bool negative, std::uint64_t digits, int e) {
+    Mantissa56 m = roundTo56({0, digits}, 0);
+    if (e > 0) {
+        const Power& p = kPowers56[e];
+        m = roundTo56(multiply64(m.significand, p.significand), m.exponent + p.exponent);
+    } else if (e < 0) {
+        m = divide56(m, kPowers56[-e]);
+    }
+    return Real::fromScaled(negative, m.significand, m.exponent);
+}
+
+RealResult valueOf(const Decimal& d) {
+    if (d.exponent > 38) return {Real(), RealStatus::Overflow};
+    if (d.digits == 0 || d.exponent < -kMaxPower) return {};
+    const int e = static_cast<int>(d.exponent);
+    if (d.digits < (std::uint64_t(1) << 24)) {
+        return shortForm(d.negative, static_cast<std::uint32_t>(d.digits), e);
+    }
+    return longForm(d.negative, d.digits, e);
+}
+
+}  // namespace
+
+ParsedNumber parseNumber(std::string_view text, std::size_t position) {
+    Scanner s(text, position);
+    Decimal d;
+    if (s.peek() == '&') {
+        if (!readHexOrOctal(s, d)) return {Real(), s.end(), true};
+    } else {
+        readDecimal(s, d);
+    }
+    const RealResult r = valueOf(d);
+    if (r.status != RealStatus::Ok) return {Real(), s.end(), true};
+    return {r.value, s.end(), false};
+}
+
+}  // namespace lifeexp
