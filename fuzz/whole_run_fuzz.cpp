@@ -1,0 +1,112 @@
+// Whole runs of the questionnaire with the fuzz bytes as standard input,
+// decoded as the stream platform decodes them, and the screen written as a
+// stream into memory. Every run must end (the keys run out, and then every
+// key wait is the end of input), exit with status 0, start with the opening
+// screen and end in one of the four ways a run can end: the final estimate,
+// the under-20 end, a run-time stop naming a line that can overflow, or
+// *Break*.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Console.h"
+#include "frame/Frame.h"
+#include "platform/ByteSink.h"
+#include "platform/StreamDisplay.h"
+#include "platform/StreamKeys.h"
+#include "questionnaire/Questionnaire.h"
+
+namespace {
+
+using namespace lifeexp;
+
+class MemoryKeys final : public KeySource {
+public:
+    explicit MemoryKeys(std::vector<Key> keys) : keys_(std::move(keys)) {}
+    Key nextKey() override {
+        if (next_ < keys_.size()) return keys_[next_++];
+        return Key{KeyName::EndOfInput, 0};
+    }
+
+private:
+    std::vector<Key> keys_;
+    std::size_t next_ = 0;
+};
+
+[[noreturn]] void fail(const char* what, const std::string& output) {
+    std::fprintf(stderr, "whole_run_fuzz: %s\n--- output ---\n%s--- end ---\n", what,
+                 output.c_str());
+    std::abort();
+}
+
+bool endsWith(std::string_view text, std::string_view tail) {
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+const std::string kRule(60, '-');
+
+// The final lines: the estimate between two rules, three blank lines and the
+// blank line of the end.
+bool endsWithFinalEstimate(std::string_view output) {
+    const std::string tail = kRule + "\n\n\n\n\n";
+    if (!endsWith(output, tail)) return false;
+    const std::string_view before = output.substr(0, output.size() - tail.size());
+    const std::size_t lineStart = before.rfind("\n", before.size() - 2);
+    if (lineStart == std::string_view::npos) return false;
+    const std::string_view estimateLine = before.substr(lineStart + 1);
+    return estimateLine.starts_with("      YOUR LIFE EXPECTANCY IS") &&
+           endsWith(estimateLine, " YEARS\n") && endsWith(before.substr(0, lineStart), kRule);
+}
+
+// "Overflow in line N" and a blank line, on a fresh row. The only steps whose
+// arithmetic can leave the range of a Real are the operand lines, whose
+// operand is an answer as typed or a tenth of one.
+bool endsWithOverflowStop(std::string_view output) {
+    static const std::set<std::string> kLines = {"770",  "870",  "2350", "2400",
+                                                 "2460", "2580", "2590"};
+    if (!endsWith(output, "\n\n")) return false;
+    const std::string_view body = output.substr(0, output.size() - 2);
+    const std::size_t lineStart = body.rfind('\n');
+    if (lineStart == std::string_view::npos) return false;
+    const std::string_view message = body.substr(lineStart + 1);
+    constexpr std::string_view kPrefix = "Overflow in line ";
+    return message.starts_with(kPrefix) &&
+           kLines.count(std::string(message.substr(kPrefix.size()))) == 1;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    StreamKeyDecoder decoder;
+    std::vector<Key> keys;
+    for (std::size_t i = 0; i < size; ++i) decoder.decode(data[i], keys);
+    decoder.finish(keys);
+
+    MemoryKeys keySource(std::move(keys));
+    StringSink sink;
+    StreamDisplay display(sink);
+    int status;
+    {
+        Console console(display, keySource);
+        Questionnaire questionnaire;
+        status = runProgram(console, questionnaire);
+    }
+    const std::string& output = sink.text();
+
+    if (status != 0) fail("exit status is not 0", output);
+    const std::string opening =
+        "\n\n" + kRule + "\nThis program determines your life expectancy.\n";
+    if (!output.starts_with(opening)) fail("the opening screen is missing", output);
+
+    const bool underTwenty = endsWith(output, "\nSorry, you must be at least 20.\n\n");
+    const bool broken = endsWith(output, "\n*Break*\n");
+    if (!(endsWithFinalEstimate(output) || underTwenty || broken || endsWithOverflowStop(output))) {
+        fail("the run ends in none of the known ways", output);
+    }
+    return 0;
+}
