@@ -15,6 +15,7 @@
 #include "platform/Interrupt.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeys.h"
+#include "platform/TerminalSession.h"
 #include "questionnaire/Questionnaire.h"
 
 namespace {
@@ -53,9 +54,12 @@ int main() {
 
     try {
         if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-            // Terminal: raw-mode keys and a full-screen display. Until they
-            // exist the terminal is driven as a stream too.
-            return runOnStreams();
+            // Raw-mode keys and the on-screen editor; the session leaves the
+            // terminal as it found it however the run ends.
+            TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO);
+            Console console(terminal.display(), terminal.keys());
+            Questionnaire questionnaire;
+            return runProgram(console, questionnaire);
         }
         return runOnStreams();
     } catch (const OutputFailure& failure) {
