@@ -1,6 +1,6 @@
-// The fourth section, LIFESTYLE: where the person lives, partner or years single, two temperament
-// ratings, seat belts and a happiness rating on a printed scale. The ratings
-// and the years single count as typed, fractions and negative values included.
+// The fourth section, LIFESTYLE: where the person lives, partner or years single, two
+// temperament ratings, seat belts and a happiness rating on a printed scale. The ratings and the
+// years single count as typed, fractions and negative values included.
 #include "questionnaire/Adjustment.h"
 #include "questionnaire/AnswerTests.h"
 #include "questionnaire/Sections.h"
