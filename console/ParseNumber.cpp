@@ -121,6 +121,22 @@ public:
 
     std::size_t end() const { return end_; }
 
+    // The common case of a number: digits that follow one another with no
+    // blank between them. Takes them into `digits` while it stays below
+    // `cap`, and returns how many it took; the rest is left to peek and take.
+    std::size_t takeDigitRun(std::uint64_t& digits, std::uint64_t cap) {
+        std::size_t k = next_;
+        while (k < text_.size() && digits < cap) {
+            const unsigned digit = static_cast<unsigned char>(text_[k]) - unsigned('0');
+            if (digit > 9) break;
+            digits = digits * 10 + digit;
+            ++k;
+        }
+        const std::size_t taken = k - next_;
+        if (taken != 0) next_ = end_ = k;
+        return taken;
+    }
+
 private:
     static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
@@ -210,8 +226,11 @@ void readDecimal(Scanner& s, Decimal& d) {
         s.take();
     }
     bool afterPoint = false;
-    for (c = s.peek();; c = s.peek()) {
-        if (c >= '0' && c <= '9') {
+    for (;;) {
+        const std::size_t run = s.takeDigitRun(d.digits, kDigitCap);
+        if (afterPoint) d.exponent -= static_cast<std::int64_t>(run);
+        c = s.peek();
+        if (c >= '0' && c <= '9') {  // behind blanks, or past the cap
             takeDigit(d, c - '0', afterPoint);
         } else if (c == '.' && !afterPoint) {
             afterPoint = true;
@@ -226,24 +245,34 @@ void readDecimal(Scanner& s, Decimal& d) {
 // ---------------------------------------------------------------------------
 // The value.
 
-// Short form: digits below 2^24, so exact as a Real. Multiplying by the Real
-// 10^e or dividing by 10^−e rounded to 24 bits, each rounded once to a Real.
-// For e below −38 the divisor lies outside the Real range; the quotient is
-// formed from the two significands all the same.
+// The 24-bit powers as doubles (exact: 24 bits, exponents far inside the
+// double range), built from their bits since ldexp is not constexpr.
+constexpr double asDouble(const Power& p) {
+    const int top = 23 + p.exponent;  // value = 1.f × 2^top
+    return std::bit_cast<double>((std::uint64_t(top + 1023) << 52) |
+                                 ((p.significand - (std::uint64_t(1) << 23)) << 29));
+}
+
+constexpr std::array<double, kMaxPower + 1> doubleTable() {
+    std::array<double, kMaxPower + 1> table{};
+    for (int k = 0; k <= kMaxPower; ++k) table[k] = asDouble(kPowers24[k]);
+    return table;
+}
+
+constexpr auto kPowers24AsDouble = doubleTable();
+static_assert(kPowers24AsDouble[0] == 1 && kPowers24AsDouble[10] == 1e10);
+
+// Short form: digits below 2^24, so exact as a Real, multiplied by the Real
+// 10^e or divided by 10^−e rounded to 24 bits, the result rounded once to a
+// Real. Both are done as the Real operations do them, in doubles: the product
+// of two 24-bit significands is exact, and the 53-bit quotient rounds to 24
+// bits as the exact one would. For e below −38 the divisor lies outside the
+// Real range, but not outside the double range: the quotient is formed from
+// the two significands all the same.
 RealResult shortForm(bool negative, std::uint32_t digits, int e) {
-    if (e == 0) return Real::fromScaled(negative, digits, 0);
-    if (e > 0) {
-        const Power& p = kPowers24[e];
-        return Real::fromScaled(negative, digits * p.significand, p.exponent);  // < 2^48, exact
-    }
-    const Power& p = kPowers24[-e];
-    // A dividend of 24 bits shifted up by 40 gives a quotient of 40 or 41 bits;
-    // whether a remainder is left is folded into the lowest bit.
-    const int shift = 24 - std::bit_width(digits);
-    const std::uint64_t dividend = std::uint64_t(digits) << (shift + 40);
-    const std::uint64_t quotient = dividend / p.significand;
-    const bool inexact = dividend % p.significand != 0;
-    return Real::fromScaled(negative, quotient | std::uint64_t(inexact), -shift - 40 - p.exponent);
+    const double n = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
+    if (e >= 0) return roundToReal(n * kPowers24AsDouble[e]);
+    return roundToReal(n / kPowers24AsDouble[-e]);
 }
 
 // A 128-bit unsigned value as two halves.

@@ -11,43 +11,23 @@ namespace lifeexp {
 namespace {
 
 constexpr double kSmallest = 0x1p-128;  // smallest positive Real
-constexpr double kLimit = 0x1p127;      // first magnitude past the largest Real
-
-// The biased binary exponent of a double; for a non-zero Real this differs
-// from its exponent byte by a constant, so differences agree.
-int binade(double v) { return static_cast<int>((std::bit_cast<std::uint64_t>(v) >> 52) & 0x7FF); }
-
-Real orStop(RealResult r) {
-    switch (r.status) {
-        case RealStatus::Ok:
-            return r.value;
-        case RealStatus::Overflow:
-            throw RunStop{StopCode::Overflow};
-        case RealStatus::DivisionByZero:
-            throw RunStop{StopCode::DivisionByZero};
-    }
-    std::abort();
-}
 
 }  // namespace
 
-// The one rounding to 24 bits. `exact` is the exact result, or one rounded to
-// 53 bits that rounds to 24 bits as the exact one would.
-RealResult roundToReal(double exact) {
+RealResult roundOutsideNormal(double exact) {
     const double magnitude = std::fabs(exact);
-    if (magnitude < kSmallest) return {};  // zero, or below the range: never rounded up into it
-    double rounded;
-    if (magnitude >= 0x1p-126) {
-        // Normal in single precision: the hardware conversion rounds to
-        // nearest even at the 24th bit (and gives infinity far above the range).
-        rounded = static_cast<double>(static_cast<float>(exact));
-    } else {
-        // 2^−128 to 2^−126 would be subnormal in single precision; scale into
-        // its normal range by a power of two, which is exact both ways.
-        rounded = static_cast<double>(static_cast<float>(exact * 0x1p64)) * 0x1p-64;
-    }
-    if (std::fabs(rounded) >= kLimit) return {Real(), RealStatus::Overflow};
-    return {Real(rounded), RealStatus::Ok};
+    if (magnitude >= 0x1p-126) return {Real(), RealStatus::Overflow};
+    // Zero, or below the range: never rounded up into it.
+    if (magnitude < kSmallest) return {};
+    // Would be subnormal in single precision; scaled into its normal range by
+    // a power of two, which is exact both ways.
+    const float scaled = static_cast<float>(exact * 0x1p64);
+    return {Real(static_cast<double>(scaled) * 0x1p-64), RealStatus::Ok};
+}
+
+void stopFor(RealStatus status) {
+    if (status == RealStatus::DivisionByZero) throw RunStop{StopCode::DivisionByZero};
+    throw RunStop{StopCode::Overflow};
 }
 
 Real Real::fromBytes(std::array<std::uint8_t, 4> bytes) {
@@ -95,39 +75,16 @@ RealResult Real::fromScaled(bool negative, std::uint64_t significand, int expone
         significand = (significand >> shift) | std::uint64_t(dropped);
         exponent += shift;
     }
-    // Exact, or far outside the double range, where it becomes infinity or a
-    // value below 2^-128: the overflow and the zero that roundToReal reports.
-    const double magnitude = std::ldexp(static_cast<double>(significand), exponent);
+    // Far outside the Real range either way: a significand of at most 53 bits
+    // times 2^exponent is at least 2^1024 above, below 2^-969 beneath.
+    if (exponent > 1023) return {Real(), RealStatus::Overflow};
+    if (exponent < -1022) return {};
+    // Exact: the power of two is built from its bits, and the product of at
+    // most 53 significant bits stays a double (or lands far below 2^-128).
+    const double power = std::bit_cast<double>(std::uint64_t(exponent + 1023) << 52);
+    const double magnitude = static_cast<double>(significand) * power;
     return roundToReal(negative ? -magnitude : magnitude);
 }
-
-RealResult add(Real a, Real b) {
-    if (b.isZero()) return {a};
-    if (a.isZero()) return {b};
-    // Operands more than 24 binades apart: the larger one, unrounded.
-    const int difference = binade(a.value_) - binade(b.value_);
-    if (difference > 24) return {a};
-    if (difference < -24) return {b};
-    return roundToReal(a.value_ + b.value_);  // exact: at most 49 significant bits
-}
-
-RealResult subtract(Real a, Real b) { return add(a, b.negated()); }
-
-RealResult multiply(Real a, Real b) {
-    if (a.isZero() || b.isZero()) return {};
-    return roundToReal(a.value() * b.value());  // exact: at most 48 significant bits
-}
-
-RealResult divide(Real a, Real b) {
-    if (b.isZero()) return {Real(), RealStatus::DivisionByZero};  // 0 / 0 included
-    if (a.isZero()) return {};
-    return roundToReal(a.value() / b.value());  // 53-bit quotient, see Real.h
-}
-
-Real operator+(Real a, Real b) { return orStop(add(a, b)); }
-Real operator-(Real a, Real b) { return orStop(subtract(a, b)); }
-Real operator*(Real a, Real b) { return orStop(multiply(a, b)); }
-Real operator/(Real a, Real b) { return orStop(divide(a, b)); }
 
 Sign sign(Real a) {
     if (a.isZero()) return Sign::Zero;

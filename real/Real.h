@@ -10,10 +10,15 @@
 // at most 24 binades apart and all products of two Reals are exact in a double;
 // a quotient is rounded to 53 bits first, which never changes its rounding to
 // 24 bits because 53 >= 2 × 24 + 2. The one rounding to 24 bits then happens in
-// roundToReal (Real.cpp), where the range rules are decided once.
+// roundToReal, where the range rules are decided once. The common case (a
+// result of 2^−126 or more, the normal range of single precision) is inline
+// here, so that the arithmetic costs about what hardware float does; the
+// 2^−128 to 2^−126 range and the stops are out of line in Real.cpp.
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <compare>
 #include <cstdint>
 
@@ -57,7 +62,7 @@ public:
 
     RealParts parts() const;
 
-    bool isZero() const { return value_ == 0.0; }
+    constexpr bool isZero() const { return value_ == 0.0; }
 
     // The same magnitude with the sign inverted (exact).
     constexpr Real negated() const { return Real(-value_); }
@@ -65,7 +70,7 @@ public:
 private:
     explicit constexpr Real(double exact) : value_(exact) {}
     friend RealResult roundToReal(double exact);
-    friend RealResult add(Real a, Real b);
+    friend RealResult roundOutsideNormal(double exact);
     friend Real real(double exact);
 
     double value_ = 0.0;
@@ -76,18 +81,71 @@ struct RealResult {
     RealStatus status = RealStatus::Ok;
 };
 
+// Rounds the exact result (or one rounded to 53 bits that rounds to 24 bits as
+// the exact one would) once to a Real, with the range rules.
+RealResult roundToReal(double exact);
+
+// roundToReal outside the normal range of single precision: magnitudes below
+// 2^−126, and those that round to 2^127 or more.
+RealResult roundOutsideNormal(double exact);
+
+// The run-time stop for a failed result: throws RunStop.
+[[noreturn]] void stopFor(RealStatus status);
+
+inline RealResult roundToReal(double exact) {
+    const double magnitude = std::fabs(exact);
+    // From 2^−126 up to the last magnitude that rounds below 2^127,
+    // (1 − 2^−25) × 2^127 excluded (a tie that goes up to the even 2^127):
+    // single precision's normal range, where the hardware conversion rounds to
+    // nearest even at the 24th bit.
+    if (magnitude >= 0x1p-126 && magnitude < 0x1.ffffffp126) [[likely]] {
+        return {Real(static_cast<double>(static_cast<float>(exact))), RealStatus::Ok};
+    }
+    return roundOutsideNormal(exact);
+}
+
 // The checked operations: they report a failure instead of stopping the run.
-RealResult add(Real a, Real b);
-RealResult subtract(Real a, Real b);
-RealResult multiply(Real a, Real b);
-RealResult divide(Real a, Real b);
+inline RealResult add(Real a, Real b) {
+    // The biased exponents of the doubles differ as the exponent bytes do. A
+    // zero has exponent 0 here, far below any Real's (at least 1023 − 129), so
+    // a zero operand also leaves the other one unchanged, and two zeros give
+    // zero below.
+    const auto binade = [](Real r) {
+        return static_cast<int>((std::bit_cast<std::uint64_t>(r.value()) << 1) >> 53);
+    };
+    // Operands more than 24 binades apart: the larger one, unrounded.
+    const int difference = binade(a) - binade(b);
+    if (static_cast<unsigned>(difference + 24) > 48u) [[unlikely]]
+        return {difference > 0 ? a : b};
+    return roundToReal(a.value() + b.value());  // exact: at most 49 significant bits
+}
+
+inline RealResult subtract(Real a, Real b) { return add(a, b.negated()); }
+
+// A zero operand needs no test of its own in either: its product or quotient
+// is 0, which roundToReal returns as zero.
+inline RealResult multiply(Real a, Real b) {
+    return roundToReal(a.value() * b.value());  // exact: at most 48 significant bits
+}
+
+inline RealResult divide(Real a, Real b) {
+    if (b.isZero()) [[unlikely]]
+        return {Real(), RealStatus::DivisionByZero};  // 0 / 0 included
+    return roundToReal(a.value() / b.value());        // a 53-bit quotient, see above
+}
 
 // The operations of the program's arithmetic: a failure is the run-time stop
 // "Overflow" or "Division by zero" (a RunStop).
-Real operator+(Real a, Real b);
-Real operator-(Real a, Real b);
-Real operator*(Real a, Real b);
-Real operator/(Real a, Real b);
+inline Real orStop(RealResult r) {
+    if (r.status != RealStatus::Ok) [[unlikely]]
+        stopFor(r.status);
+    return r.value;
+}
+
+inline Real operator+(Real a, Real b) { return orStop(add(a, b)); }
+inline Real operator-(Real a, Real b) { return orStop(subtract(a, b)); }
+inline Real operator*(Real a, Real b) { return orStop(multiply(a, b)); }
+inline Real operator/(Real a, Real b) { return orStop(divide(a, b)); }
 
 // Exact comparison; every zero equals every other zero.
 inline bool operator==(Real a, Real b) { return a.value() == b.value(); }

@@ -56,7 +56,7 @@ Outcome outcomeOf(RealStatus s) {
 // build runs fewer).
 long caseCount() {
     if (const char* text = std::getenv("LIFEEXP_REAL_CASES")) return std::atol(text);
-    return 1'000'000;
+    return 2'000'000;
 }
 
 // Random operands shaped to reach the faults: every exponent byte, both signs,
