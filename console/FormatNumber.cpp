@@ -1,6 +1,7 @@
 #include "console/FormatNumber.h"
 
 #include <array>
+#include <bit>
 #include <compare>
 #include <cstdint>
 
@@ -10,7 +11,7 @@ namespace {
 
 __extension__ typedef unsigned __int128 uint128;
 
-// The scaling exponent k of a Real reaches 46 at 2^−128 and -30 near 2^127.
+// The decimal exponent k of a Real runs from −30 (near 2^127) to 46 (at 2^−128).
 constexpr int kMaxScale = 46;
 
 // 5^i for i = 0 to 46, generated here by repeated multiplication. 5^46 < 2^107,
@@ -22,13 +23,33 @@ constexpr std::array<uint128, kMaxScale + 1> kPowersOfFive = [] {
     return powers;
 }();
 
+// |value| = significand × 2^exponent with the significand in [2^23, 2^24), so
+// it lies in [2^m, 2^(m+1)) for m = exponent + 23.
+struct Unpacked {
+    bool negative;
+    std::uint32_t significand;
+    int exponent;
+};
+
+// Read straight from the double that holds a non-zero Real's exact value, which
+// is always a normal double with the 29 low fraction bits zero; this is the
+// hot path's only contact with the value, and it avoids frexp.
+Unpacked unpack(Real value) {
+    const auto bits = std::bit_cast<std::uint64_t>(value.value());
+    const auto fraction = static_cast<std::uint32_t>((bits >> 29) & 0x7FFFFF);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    return {(bits >> 63) != 0, fraction | 0x800000, biased - 1023 - 23};
+}
+
 // The decimal exponent k: the smallest whole number with 2^m × 10^k >= 2^24
 // for a value in [2^m, 2^(m+1)). Let j = 24 − m; then k = ceil(j × log10 2),
 // and j × log10 2 is irrational for j != 0, so k = floor(j × log10 2) + 1.
 // 78913 / 2^18 approximates log10 2 from below closely enough that
 // floor(j × 78913 / 2^18) = floor(j × log10 2) for |j| <= 1650; a Real has
-// m from −128 to 126, so j stays within −102 to 152. The shift of a negative
-// product rounds towards minus infinity, which is the floor wanted.
+// m from −128 to 126, so j stays within −102 to 152 (the tests format values of
+// every exponent byte against a model that finds k by comparing exact powers).
+// The shift of a negative product rounds towards minus infinity (C++20), which
+// is the floor wanted.
 int decimalScale(int m) {
     const int j = 24 - m;
     if (j == 0) return 0;
@@ -36,7 +57,10 @@ int decimalScale(int m) {
 }
 
 // The one rounding decision: `truncated` is the quotient cut off, `restVsHalf`
-// how the part cut off compares with one half. Nearest, ties to even.
+// how the part cut off compares with one half. Nearest, ties to even. (A tie
+// only happens for k >= 1, as half an odd multiple of 5: …2.5 or …7.5, so
+// which way it goes never shows in the seven digits; it is decided right
+// anyway.)
 std::uint32_t roundHalfEven(uint128 truncated, std::strong_ordering restVsHalf) {
     const bool up = restVsHalf == std::strong_ordering::greater ||
                     (restVsHalf == std::strong_ordering::equal && (truncated & 1) != 0);
@@ -78,12 +102,14 @@ std::uint32_t scaleDown(std::uint32_t significand, int exponent, int k) {
 
 // d1 … dn × 10^exponent with 1 <= n <= 7 and dn != 0.
 struct Digits {
-    std::uint32_t value;
+    char text[7];
+    int count;
     int exponent;
 };
 
 // The seven digits kept from N (8 or 9 digits) × 10^q: the eighth digit of N
 // alone decides the rounding; the ninth is ignored even when it would tip a 5.
+// Then the trailing zeros go.
 Digits keepSevenDigits(std::uint32_t n, int q) {
     std::uint32_t kept;
     std::uint32_t eighth;
@@ -96,27 +122,22 @@ Digits keepSevenDigits(std::uint32_t n, int q) {
         eighth = n % 10;
         q += 1;
     }
+    // 10,000,000 × 10^q becomes 1 × 10^(q + 7): as 1,000,000 × 10^(q + 1) it
+    // keeps seven digits, and the zeros go below.
     if (eighth >= 5 && ++kept == 10'000'000) {
-        kept = 1;
-        q += 7;
+        kept = 1'000'000;
+        q += 1;
     }
-    while (kept % 10 == 0) {
+    // N >= 2^24 keeps seven digits: 1,000,000 <= kept < 10,000,000.
+    Digits d;
+    for (int i = 6; i >= 0; --i) {
+        d.text[i] = static_cast<char>('0' + kept % 10);
         kept /= 10;
-        ++q;
     }
-    return {kept, q};
-}
-
-// Writes the decimal digits of `value` (at least one) and returns their count.
-int writeDigits(std::uint32_t value, char* out) {
-    char reversed[10];
-    int count = 0;
-    do {
-        reversed[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    for (int i = 0; i < count; ++i) out[i] = reversed[count - 1 - i];
-    return count;
+    d.count = 7;
+    while (d.text[d.count - 1] == '0') --d.count;
+    d.exponent = q + 7 - d.count;
+    return d;
 }
 
 char* fill(char* out, char c, int count) {
@@ -130,9 +151,9 @@ char* copy(char* out, const char* from, int count) {
 }
 
 // The digits of d as fixed or exponent form, without the sign character.
-char* writeForm(Digits d, char* out) {
-    char digits[10];  // room for any 32-bit value, though d has at most seven
-    const int n = writeDigits(d.value, digits);
+char* writeForm(const Digits& d, char* out) {
+    const char* const digits = d.text;
+    const int n = d.count;
     const int q = d.exponent;
     if (q >= -7 && q + n <= 7) {
         if (q >= 0) return fill(copy(out, digits, n), '0', q);
@@ -166,14 +187,12 @@ std::size_t formatNumber(Real value, char* out) {
         out[1] = '0';
         return 2;
     }
-    // |value| = significand × 2^exponent with the significand in [2^23, 2^24),
-    // so it lies in [2^m, 2^(m+1)) for m = exponent + 23.
-    const RealParts parts = value.parts();
-    const int k = decimalScale(parts.exponent + 23);
-    const std::uint32_t n = k >= 0 ? scaleUp(parts.significand, parts.exponent, k)
-                                   : scaleDown(parts.significand, parts.exponent, k);
+    const Unpacked u = unpack(value);
+    const int k = decimalScale(u.exponent + 23);
+    const std::uint32_t n =
+        k >= 0 ? scaleUp(u.significand, u.exponent, k) : scaleDown(u.significand, u.exponent, k);
     char* const begin = out;
-    *out++ = parts.negative ? '-' : ' ';
+    *out++ = u.negative ? '-' : ' ';
     out = writeForm(keepSevenDigits(n, -k), out);
     return static_cast<std::size_t>(out - begin);
 }
