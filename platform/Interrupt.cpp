@@ -79,6 +79,8 @@ bool takeInterrupt() {
     return true;
 }
 
+bool interruptPending() { return interruptNoted != 0; }
+
 int interruptFd() { return wakeRead; }
 
 }  // namespace lifeexp

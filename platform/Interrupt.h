@@ -15,6 +15,10 @@ bool installInterruptHandler();
 // drains the wake-up pipe.
 bool takeInterrupt();
 
+// Whether an interrupt is noted, without clearing it or touching the pipe: a
+// cheap test for every key; takeInterrupt() then takes it.
+bool interruptPending();
+
 // The read end of the wake-up pipe, to poll for POLLIN next to the input; it
 // may become readable without a note pending (takeInterrupt() then says
 // false). -1 before installInterruptHandler().

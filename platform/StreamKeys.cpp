@@ -138,7 +138,8 @@ void StreamKeyDecoder::refusePending(std::vector<Key>& keys) {
 }
 
 Key StreamKeySource::nextKey() {
-    if (takeInterrupt()) return named(KeyName::Break);
+    // The flag alone first: keys already read need no system call.
+    if (interruptPending() && takeInterrupt()) return named(KeyName::Break);
     if (next_ == decoded_.size()) {
         decoded_.clear();
         next_ = 0;
