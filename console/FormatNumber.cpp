@@ -79,7 +79,7 @@ std::uint32_t roundShiftRight(uint128 value, int shift, bool sticky) {
 
 // N = significand × 2^exponent × 10^k rounded to a whole number, for k >= 0:
 // significand × 5^k × 2^(exponent + k). The product fits 128 bits up to k = 44
-// (2^24 × 5^44 < 2^128); for the two larger k, which only values below 2^−124
+// (2^24 × 5^44 < 2^128); for the two larger k, which only values below 2^−122
 // need, the power is split into 5^k = high × 2^32 + low and the low 32 bits of
 // low × significand survive only as a sticky bit.
 std::uint32_t scaleUp(std::uint32_t significand, int exponent, int k) {
@@ -108,7 +108,7 @@ struct Digits {
 };
 
 // The seven digits kept from N (8 or 9 digits) × 10^q: the eighth digit of N
-// alone decides the rounding; the ninth is ignored even when it would tip a 5.
+// alone decides the rounding and the ninth plays no part.
 // Then the trailing zeros go.
 Digits keepSevenDigits(std::uint32_t n, int q) {
     std::uint32_t kept;
