@@ -163,11 +163,11 @@ void TerminalDisplay::awaitKey(int row, int column, CursorShape shape) {
 
 void TerminalDisplay::keyArrived() { awaiting_ = false; }
 
+// The terminal's own cursor, visible, comes back with its settings when the
+// session leaves raw mode right after (RawMode::leave), on this way out as on
+// every other; it is not sent twice.
 void TerminalDisplay::finish() {
     sendAdvances(std::min(kTextRows, modelRow_ + pendingAdvances_));
-    out_ += kNormalCursor;
-    cursorShown_ = true;
-    shapeSent_.reset();
     flush();
 }
 

@@ -1,0 +1,465 @@
+#!/usr/bin/env python3
+"""lifeexp on a real terminal.
+
+Screen tests run the program in a tmux pane and compare the rows from the age
+prompt on, and the cursor, with rows worked out by hand from the row model
+and the line editor's keys. Keys are sent as the bytes a terminal sends for
+them (xterm forms). Every way out checks that the terminal's settings
+(`stty -g`) are exactly those of before. A byte transcript through a
+pseudo-terminal pins down what is sent per key.
+
+Usage: test_terminal.py PATH-TO-LIFEEXP
+"""
+
+import os
+import pty
+import select
+import shlex
+import shutil
+import signal
+import string
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+PROGRAM = None
+PROMPT = "What is your age in years? "  # 27 cells: the entry starts in column 27
+TIMEOUT = 10.0
+
+# The bytes of the keys, as xterm sends them.
+LEFT, RIGHT, UP = "\x1b[D", "\x1b[C", "\x1b[A"
+HOME, END, INS, DEL = "\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~"
+CTRL_END, CTRL_PAGE_DOWN = "\x1b[1;5F", "\x1b[6;5~"
+BACKSPACE, ESC, TAB, ENTER = "\x7f", "\x1b", "\t", "\r"
+
+
+def read_text(path):
+    """The file's text without its line end, or None while it is not there."""
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        return f.read().strip()
+
+
+def temporary_directory(test):
+    directory = tempfile.mkdtemp(prefix="lifeexp-tty-")
+    test.addCleanup(shutil.rmtree, directory, True)
+    return directory
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    """Polls `probe` until it returns a true value; fails naming `what`."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.01)
+
+
+class Pane:
+    """One tmux server with one pane, run by `command` in a shell."""
+
+    count = 0
+
+    def __init__(self, command, width=80, height=30):
+        Pane.count += 1
+        self.socket = f"lifeexp-test-{os.getpid()}-{Pane.count}"
+        env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        self.env = env
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y",
+                  str(height), command)
+        self.tty = self.tmux("display", "-p", "#{pane_tty}").strip()
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-u", "-L", self.socket, *args], env=self.env,
+                              check=True, capture_output=True, text=True).stdout
+
+    def close(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+
+    def send(self, text):
+        """Types `text` as the terminal's bytes (UTF-8 for letters)."""
+        data = text.encode("utf-8")
+        self.tmux("send-keys", "-H", *[f"{b:02x}" for b in data])
+
+    def rows(self):
+        return [row.rstrip() for row in self.tmux("capture-pane", "-p").split("\n")]
+
+    def cursor(self):
+        x, y = self.tmux("display", "-p", "#{cursor_x},#{cursor_y}").split(",")
+        return int(x), int(y)
+
+    def prompt_row(self):
+        """The row of the (last) age prompt, once it is on the screen."""
+        def probe():
+            rows = self.rows()
+            found = [i for i, row in enumerate(rows) if row.startswith(PROMPT.rstrip())]
+            return (found[-1] + 1) if found else None
+        return wait_for("the age prompt", probe) - 1
+
+    def expect(self, top, rows, cursor):
+        """The rows from `top` on and the cursor (x, rows below `top`)."""
+        expected = ([row.rstrip() for row in rows], (cursor[0], top + cursor[1]))
+        def state():
+            return (self.rows()[top:top + len(rows)], self.cursor())
+        try:
+            wait_for("the expected screen", lambda: state() == expected)
+        except AssertionError:
+            actual = state()
+            raise AssertionError(f"screen rows/cursor\n  got:      {actual}\n"
+                                 f"  expected: {expected}") from None
+
+    def stty(self):
+        return subprocess.run(["stty", "-g", "-F", self.tty], check=True,
+                              capture_output=True, text=True).stdout.strip()
+
+
+def process_state(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0]
+
+
+class Run:
+    """The program in a pane as a job in the foreground, as a job-control
+    shell runs it, between two `stty -g` of its terminal; its status is kept
+    as a shell shows it (128 + the signal that ended it)."""
+
+    def __init__(self, directory, width=80):
+        self.dir = directory
+        command = [sys.executable, os.path.abspath(__file__), "--job", self.dir, PROGRAM]
+        self.pane = Pane(shlex.join(command), width=width)
+        self.pid = int(wait_for("the program to start", lambda: self.read("pid")))
+        self.top = self.pane.prompt_row()
+
+    def read(self, name):
+        return read_text(os.path.join(self.dir, name))
+
+    def status(self):
+        wait_for("the program's end", lambda: self.read("after"))
+        return int(self.read("status"))
+
+    def close(self):
+        self.pane.close()
+
+
+def run_job(directory, program):
+    """The pane's process: runs `program` in a process group of its own in the
+    foreground of the terminal, waits for its end across stops, and writes
+    `stty -g` before and after, the status and the program's pid to files."""
+    def save(name, text):
+        with open(os.path.join(directory, name + ".tmp"), "w") as f:
+            f.write(text)
+        os.rename(os.path.join(directory, name + ".tmp"), os.path.join(directory, name))
+
+    def stty():
+        return subprocess.run(["stty", "-g"], check=True, capture_output=True,
+                              text=True).stdout
+
+    def take_terminal():
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        os.tcsetpgrp(0, os.getpgrp())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+
+    import resource
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+    save("before", stty())
+    pid = os.fork()
+    if pid == 0:
+        os.setpgid(0, 0)
+        take_terminal()
+        os.execv(program, [program])
+    os.setpgid(pid, pid)
+    save("pid", str(pid))
+    while True:
+        _, status = os.waitpid(pid, os.WUNTRACED)
+        if not os.WIFSTOPPED(status):
+            break
+    take_terminal()
+    code = os.WEXITSTATUS(status) if os.WIFEXITED(status) else 128 + os.WTERMSIG(status)
+    save("status", str(code))
+    save("after", stty())
+    time.sleep(600)
+
+
+class PaneTest(unittest.TestCase):
+    def start(self, width=80):
+        run = Run(temporary_directory(self), width)
+        self.addCleanup(run.close)
+        return run
+
+
+class EditingKeys(PaneTest):
+    """Each editing key on the age prompt's entry, which starts in column 27;
+    P is the prompt, cursor (x, rows below the prompt's row)."""
+
+    def check(self, keys, rows, cursor):
+        run = self.start()
+        run.pane.send(keys)
+        run.pane.expect(run.top, rows, cursor)
+        return run
+
+    def test_keys_within_one_row(self):
+        P = PROMPT
+        cases = [
+            ("typing at the end", "42", [P + "42"], (29, 0)),
+            ("Backspace deletes before the cursor", "123" + BACKSPACE, [P + "12"], (29, 0)),
+            ("Backspace at the start does nothing", BACKSPACE + "7", [P + "7"], (28, 0)),
+            ("Del deletes at the cursor", "123" + LEFT * 2 + DEL, [P + "13"], (28, 0)),
+            ("Del at the end does nothing", "12" + DEL + "3", [P + "123"], (30, 0)),
+            ("Left, then overwrite", "45" + LEFT * 2 + "3", [P + "35"], (28, 0)),
+            ("Left at the start and Right at the end do nothing",
+             "1" + LEFT * 2 + RIGHT * 2 + "2", [P + "12"], (29, 0)),
+            ("SS3 arrows", "12\x1bOD\x1bOD\x1bOC" + "x", [P + "1x"], (29, 0)),
+            ("End", "abc" + LEFT * 3 + END + "d", [P + "abcd"], (31, 0)),
+            ("End as CSI 4~", "abc" + LEFT * 3 + "\x1b[4~" + "d", [P + "abcd"], (31, 0)),
+            ("Ctrl-End erases to the end", "12345" + LEFT * 3 + CTRL_END, [P + "12"], (29, 0)),
+            ("Ctrl-E erases to the end", "12345" + LEFT * 3 + "\x05", [P + "12"], (29, 0)),
+            # Ins inserts; Left switches insert off, so y overwrites x.
+            ("Ins, then Left back to overwrite",
+             "1234" + LEFT * 3 + INS + "x" + LEFT + "y", [P + "1y234"], (29, 0)),
+            # Column 27 is screen column 28: 8 - 28 mod 8 = 4 blanks.
+            ("Tab enters blanks to the editor's stop", TAB + "5", [P + "    5"], (32, 0)),
+            ("refused keys change nothing",
+             "12" + HOME + UP + "\x1b[5~" + "\x1bOP" + "\x1b[15~" + "\x1b[1;5D" +
+             "\x1b[1;3D" + "\x1ba" + "\n" + "\x0b" + "€" + "3", [P + "123"], (30, 0)),
+            ("UTF-8 letters of code page 437", "éüß½", [P + "éüß½"], (31, 0)),
+            ("Ctrl-Page Down enters the code 1", CTRL_PAGE_DOWN, [P + "☺"], (28, 0)),
+        ]
+        for name, keys, rows, cursor in cases:
+            with self.subTest(name):
+                self.check(keys, rows, cursor)
+
+    def test_entry_across_rows(self):
+        P = PROMPT
+        text = (string.ascii_lowercase * 3)[:60]
+        # 53 characters fill columns 27 to 79; the rest go on in column 0.
+        run = self.check(text, [P + text[:53], text[53:]], (7, 1))
+        # Index 52 is the last column of the row above.
+        run.pane.send(LEFT * 8)
+        run.pane.expect(run.top, [P + text[:53], text[53:]], (79, 0))
+        run.pane.send(RIGHT)
+        run.pane.expect(run.top, [P + text[:53], text[53:]], (0, 1))
+        # Backspace from index 50 shifts the rest back across the row end.
+        run.pane.send(LEFT * 3 + BACKSPACE)
+        line = text[:49] + text[50:]
+        run.pane.expect(run.top, [P + line[:53], line[53:]], (76, 0))
+        # Inserting moves it forward again.
+        run.pane.send(INS + "XY")
+        line = line[:49] + "XY" + line[49:]
+        run.pane.expect(run.top, [P + line[:53], line[53:]], (78, 0))
+
+    def test_typing_into_the_last_column_moves_to_the_next_row(self):
+        P = PROMPT
+        self.check("1" * 53, [P + "1" * 53, ""], (0, 1))
+
+    def test_esc_erases_the_entry_and_begins_again(self):
+        P = PROMPT
+        text = "9" * 60
+        run = self.check(text, [P + text[:53], text[53:]], (7, 1))
+        # A lone ESC is the Esc key once nothing follows it.
+        run.pane.send(ESC)
+        run.pane.expect(run.top, [P, ""], (27, 0))
+        run.pane.send("41")
+        run.pane.expect(run.top, [P + "41", ""], (29, 0))
+
+
+class NarrowTerminal(PaneTest):
+    def test_narrower_than_80_columns_gives_40_column_rows(self):
+        run = self.start(width=60)
+        rows = run.pane.rows()
+        self.assertTrue(all(len(row) <= 40 for row in rows), rows)
+        # The rule of 60 dashes wraps after 40.
+        dashes = rows.index("-" * 40)
+        self.assertEqual(rows[dashes + 1], "-" * 20)
+        # 13 characters fill the prompt's row.
+        run.pane.send("123456789012345")
+        run.pane.expect(run.top, [PROMPT + "1234567890123", "45"], (2, 1))
+
+
+class WaysOut(PaneTest):
+    """Every end leaves the terminal's settings exactly as they were."""
+
+    def assert_restored(self, run, status):
+        self.assertEqual(run.status(), status)
+        self.assertEqual(run.read("after"), run.read("before"))
+        self.assertEqual(run.pane.tmux("display", "-p", "#{cursor_flag}").strip(), "1")
+
+    def test_normal_end_under_20(self):
+        run = self.start()
+        run.pane.send("5" + ENTER)
+        run.pane.expect(run.top, [PROMPT + "5", "Sorry, you must be at least 20.", ""], (0, 3))
+        self.assert_restored(run, 0)
+
+    def test_break_with_ctrl_c(self):
+        run = self.start()
+        run.pane.send("12")
+        run.pane.expect(run.top, [PROMPT + "12"], (29, 0))
+        run.pane.tmux("send-keys", "C-c")  # the terminal's interrupt key
+        run.pane.expect(run.top, [PROMPT + "12", "*Break*", ""], (0, 2))
+        self.assert_restored(run, 0)
+
+    def test_run_time_stop(self):
+        run = self.start()
+        # Typed ahead: the answers are taken one entry after the other, and
+        # an operand of 1E38 overflows the first numeric adjustment.
+        run.pane.send("40\rm\r" + "1E38\r" * 12)
+        wait_for("the stop message",
+                 lambda: any(row.startswith("Overflow in line ") for row in run.pane.rows()))
+        self.assert_restored(run, 0)
+
+    def test_terminating_signals(self):
+        for name, sig in [("SIGTERM", signal.SIGTERM), ("SIGHUP", signal.SIGHUP),
+                          ("SIGQUIT", signal.SIGQUIT)]:
+            with self.subTest(name):
+                run = self.start()
+                run.pane.send("12")
+                run.pane.expect(run.top, [PROMPT + "12"], (29, 0))
+                os.kill(run.pid, sig)
+                # Ended by that same signal, as the shell sees it.
+                self.assert_restored(run, 128 + sig)
+                # The entry stays; the cursor went to a fresh row below it.
+                self.assertEqual(run.pane.rows()[run.top], PROMPT + "12")
+
+    def test_ctrl_z_then_sigcont(self):
+        run = self.start()
+        run.pane.send("4")
+        run.pane.expect(run.top, [PROMPT + "4"], (28, 0))
+        screen = run.pane.rows()[:run.top + 1]
+        run.pane.tmux("send-keys", "C-z")  # the terminal's suspend key
+        wait_for("the stop", lambda: process_state(run.pid) == "T")
+        self.assertEqual(run.pane.stty(), run.read("before"))
+        os.kill(run.pid, signal.SIGCONT)
+        run.pane.expect(0, screen, (28, run.top))
+        run.pane.send("2")
+        run.pane.expect(run.top, [PROMPT + "42"], (29, 0))
+        run.pane.send(ENTER)
+        wait_for("the next question", lambda: run.pane.cursor()[1] > run.top)
+        run.pane.tmux("send-keys", "C-c")
+        self.assert_restored(run, 0)
+
+    def test_ctrl_z_then_fg_in_a_job_control_shell(self):
+        pane = Pane("bash --norc --noprofile -i")
+        self.addCleanup(pane.close)
+        d = temporary_directory(self)
+        wait_for("the shell", lambda: pane.rows()[0] != "")
+        pane.send(f"PS1='$ '; clear; {shlex.quote(PROGRAM)}\r")
+        top = pane.prompt_row()
+        pane.send("4")
+        pane.expect(top, [PROMPT + "4"], (28, 0))
+        screen = pane.rows()[:top + 1]
+        pane.tmux("send-keys", "C-z")
+        wait_for("the shell's prompt", lambda: any("Stopped" in row for row in pane.rows()))
+        pane.send("fg\r")
+        # Drawn again as it was, the entry goes on where it was.
+        pane.expect(0, screen, (28, top))
+        pane.send("2")
+        pane.expect(top, [PROMPT + "42"], (29, 0))
+        pane.tmux("send-keys", "C-c")
+        pane.expect(top, [PROMPT + "42", "*Break*", "$"], (2, 2))
+        # bash puts its own settings back whenever a job stops or ends, so
+        # the settings are compared in the tests above, not here.
+        pane.send(f"echo $? > {d}/status\r")
+        wait_for("the shell", lambda: read_text(f"{d}/status"))
+        self.assertEqual(read_text(f"{d}/status"), "0")
+
+
+class Transcript(unittest.TestCase):
+    """The bytes sent for each key, through a pseudo-terminal of 80 columns.
+    Positions: the prompt's row r, the entry from column 27."""
+
+    def setUp(self):
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(PROGRAM, [PROGRAM])
+        self.pid, self.fd = pid, fd
+        self.buffer = b""
+
+    def tearDown(self):
+        os.close(self.fd)
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        except (ProcessLookupError, ChildProcessError):
+            pass
+
+    def read_some(self):
+        ready, _, _ = select.select([self.fd], [], [], 0.05)
+        if ready:
+            try:
+                data = os.read(self.fd, 4096)
+            except OSError:  # EIO: the program has closed the terminal
+                data = b""
+            if not data:
+                return False
+            self.buffer += data
+        return True
+
+    def reply(self, length):
+        deadline = time.monotonic() + TIMEOUT
+        while len(self.buffer) < length and time.monotonic() < deadline:
+            if not self.read_some():
+                break
+        data, self.buffer = self.buffer[:length], self.buffer[length:]
+        return data
+
+    def key(self, sent, expected):
+        os.write(self.fd, sent)
+        self.assertEqual(self.reply(len(expected)), expected, f"after {sent!r}")
+        return len(expected)
+
+    def test_bytes_per_key(self):
+        def opening_done():
+            self.read_some()
+            return self.buffer.endswith(b"years? \x1b[3 q\x1b[?25h")
+        wait_for("the first key wait", opening_done)
+        self.assertTrue(self.buffer.startswith(b"\x1b[H\x1b[2J\x1b[?25l"))
+        self.buffer = b""
+
+        self.assertEqual(self.key(b"4", b"4"), 1)  # typed at the end: the glyph only
+        self.key(b"2", b"2")
+        self.key(LEFT.encode(), b"\x1b[D")
+        self.key(INS.encode(), b"\x1b[1 q")  # insert mode: a block cursor
+        # "472": the tail is written from the cursor, then the cursor goes back.
+        self.key(b"7", b"72\x1b[D")
+        self.key(HOME.encode(), b"\x07")  # refused: the bell
+        # Backspace redraws away from the cursor: hidden while it draws.
+        self.key(b"\x7f", b"\x1b[?25l\x1b[D2 \x1b[2D\x1b[?25h")
+        # End switches insert off. Writing the one cell in between again is
+        # shorter than a move.
+        self.key(END.encode(), b"2\x1b[3 q")
+        self.key(b"56789", b"56789")
+        self.key(LEFT.encode() * 5, b"\x1b[D" * 5)
+        self.key(INS.encode(), b"\x1b[1 q")
+        # An insert before a tail of five: six glyphs and one move back.
+        inserted = self.key(b"x", b"x56789\x1b[5D")
+        self.key(END.encode(), b"\x1b[5C\x1b[3 q")
+        # "42x56789" ends in column 34: 44 more reach column 78, and the
+        # character in column 79 is followed by the line advance.
+        self.key(b"a" * 44, b"a" * 44)
+        self.assertEqual(self.key(b"b", b"b\r\n"), 3)
+        self.key(b"c", b"c")
+        self.key(LEFT.encode(), b"\r")
+        self.key(LEFT.encode(), b"\x1b[A\x1b[79C")  # up to the last column of row r
+        self.key(RIGHT.encode(), b"\n\r")
+        # Ctrl-C: "*Break*" on a new row, the end's new line, and the
+        # terminal's own cursor, visible, back.
+        self.key(b"\x03", b"\r\n*Break*\r\n\x1b[0 q\x1b[?25h")
+        _, status = os.waitpid(self.pid, 0)
+        self.assertEqual(os.waitstatus_to_exitcode(status), 0)
+        print(f"\nbytes per typed character at the end of a line: 1; "
+              f"insert before a tail of 5: {inserted}", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--job":
+        run_job(sys.argv[2], sys.argv[3])
+        sys.exit(0)
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
