@@ -160,7 +160,7 @@ char* writeForm(const Digits& d, char* out) {
         if (q + n > 0) {
             out = copy(out, digits, q + n);
             *out++ = '.';
-            return copy(out, digits + q + n, -q);
+            return copy(out, digits + (q + n), -q);  // q is negative: add the sum, not q first
         }
         *out++ = '.';
         return copy(fill(out, '0', -(q + n)), digits, n);
