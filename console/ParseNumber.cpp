@@ -262,17 +262,36 @@ constexpr std::array<double, kMaxPower + 1> doubleTable() {
 constexpr auto kPowers24AsDouble = doubleTable();
 static_assert(kPowers24AsDouble[0] == 1 && kPowers24AsDouble[10] == 1e10);
 
+// Their reciprocals, each rounded to 53 bits (constant evaluation rounds to
+// nearest).
+constexpr std::array<double, kMaxPower + 1> reciprocalTable() {
+    std::array<double, kMaxPower + 1> table{};
+    for (int k = 0; k <= kMaxPower; ++k) table[k] = 1 / kPowers24AsDouble[k];
+    return table;
+}
+
+constexpr auto kReciprocals24 = reciprocalTable();
+
 // Short form: digits below 2^24, so exact as a Real, multiplied by the Real
 // 10^e or divided by 10^−e rounded to 24 bits, the result rounded once to a
-// Real. Both are done as the Real operations do them, in doubles: the product
-// of two 24-bit significands is exact, and the 53-bit quotient rounds to 24
-// bits as the exact one would. For e below −38 the divisor lies outside the
-// Real range, but not outside the double range: the quotient is formed from
-// the two significands all the same.
+// Real. For e below −38 the divisor lies outside the Real range but not
+// outside the double range: the quotient is formed from the two significands
+// all the same.
+//
+// The product of two 24-bit significands is exact in a double. The quotient
+// N / D is taken as N × fl(1/D): two roundings to 53 bits, so it lies within
+// 3 units of its 53rd bit of the exact quotient. That never changes its
+// rounding to 24 bits: with N and D below 2^24, the exact quotient is never a
+// midpoint between two 24-bit values and lies at least 1 / (2D) > 2^−25 units
+// of its 24th bit, that is 16 units of its 53rd, away from every midpoint
+// (the distance is |2N × 2^j − (2M + 1) D| / 2D for whole j ≥ 0, M; the
+// numerator is a non-zero whole number). Nor can it move across 2^−128: a
+// quotient of two 24-bit significands lies at least 2^−25 of its size away
+// from every power of two.
 RealResult shortForm(bool negative, std::uint32_t digits, int e) {
     const double n = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
     if (e >= 0) return roundToReal(n * kPowers24AsDouble[e]);
-    return roundToReal(n / kPowers24AsDouble[-e]);
+    return roundToReal(n * kReciprocals24[-e]);
 }
 
 // A 128-bit unsigned value as two halves.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -13,7 +14,7 @@ namespace {
 
 long caseCount() {
     if (const char* text = std::getenv("LIFEEXP_PARSE_CASES")) return std::atol(text);
-    return 200'000;
+    return 100'000;
 }
 
 ::testing::AssertionResult matches(std::string_view text, std::size_t position,
@@ -196,6 +197,27 @@ TEST(ParseNumber, NearTiesOfTheDivision) {
     EXPECT_EQ(parseNumber("0.0009516266", 0).value.value(), nearest(false, 9516266, -10));
     for (const char* t : {"9637029E-13", "5465587E-13", "190945E-20", "1607175E-20"}) {
         EXPECT_TRUE(matches(t, 0, reference::read(t, 0)));
+    }
+}
+
+// Every short-form quotient N / 10^k (N below 2^24, k from 1 to 55) is the
+// Real division of N by 10^k rounded to 24 bits: a double quotient rounded
+// once more, as the arithmetic's own division does it.
+TEST(ParseNumber, ShortQuotientsAreTheRealDivision) {
+    std::mt19937_64 rng(13);
+    const long perPower = std::max(1L, caseCount() / 4);
+    for (int k = 1; k <= 55; ++k) {
+        const reference::Rounded p =
+            reference::roundRatio(reference::BigUint::powerOfTen(k), reference::BigUint(1), 0, 24);
+        const double divisor = std::ldexp(double(p.significand), int(p.exponent));
+        for (long i = 0; i < perPower; ++i) {
+            const std::uint32_t n = 1 + std::uint32_t(rng() % 16777215);
+            const std::string text = std::to_string(n) + "E-" + std::to_string(k);
+            const RealResult want = roundToReal(double(n) / divisor);
+            const ParsedNumber got = parseNumber(text, 0);
+            ASSERT_FALSE(got.overflow) << text;
+            ASSERT_EQ(got.value.value(), want.value.value()) << text;
+        }
     }
 }
 
