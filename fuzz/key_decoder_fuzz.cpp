@@ -7,9 +7,9 @@
 // - a Character key's code is what its bytes say: the byte itself for
 //   printable ASCII and the control bytes the editor enters, a code page 437
 //   glyph of two or more bytes otherwise.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>

@@ -24,7 +24,9 @@ bool isTerminating(int signal) {
 
 }  // namespace
 
-int rowWidthFor(int terminalColumns) { return terminalColumns > 0 && terminalColumns < 80 ? 40 : 80; }
+int rowWidthFor(int terminalColumns) {
+    return terminalColumns > 0 && terminalColumns < 80 ? 40 : 80;
+}
 
 TerminalSession::SignalNotes::SignalNotes() {
     // Without them the signals keep their default actions: the run still

@@ -1,9 +1,9 @@
-#include "platform/KeyDecoder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/KeyDecoder.h"
 
 namespace lifeexp {
 namespace {
@@ -103,7 +103,10 @@ TEST(KeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
         {"three parameters", "\x1b[1;5;7~", kRefused, 8},
         {"huge parameter", "\x1b[99999999999~", kRefused, 14},
         // Alt combinations.
-        {"Alt-a", "\x1b" "a", kRefused, 2},
+        {"Alt-a",
+         "\x1b"
+         "a",
+         kRefused, 2},
         {"Alt-Backspace", "\x1b\x7f", kRefused, 2},
         {"Alt-Enter", "\x1b\r", kRefused, 2},
         {"Alt-O is ESC O without more", "\x1bO\x7f", kRefused, 2},
@@ -129,8 +132,14 @@ TEST(KeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
         {"surrogate", "\xed\xa0\x80", kRefused, 1},
         {"beyond U+10FFFF", "\xf4\x90\x80\x80", kRefused, 1},
         {"lead F5", "\xf5", kRefused, 1},
-        {"broken off by an ASCII letter", "\xc3" "a", kRefused, 1},
-        {"broken off after two of three", "\xe2\x96" "a", kRefused, 2},
+        {"broken off by an ASCII letter",
+         "\xc3"
+         "a",
+         kRefused, 1},
+        {"broken off after two of three",
+         "\xe2\x96"
+         "a",
+         kRefused, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -185,13 +194,9 @@ TEST(KeyDecoder, OverlongSequenceIsCutOff) {
 // A pasted or typed-ahead stream: every key in turn, with nothing left over.
 TEST(KeyDecoder, SplitsAStreamIntoKeys) {
     const std::string input = "4\x1b[D\x1b[2~\xc3\xa9\x1b[1;3D\x7f\r";
-    const std::vector<Key> expected = {chr('4'),
-                                       named(KeyName::Left),
-                                       named(KeyName::Insert),
-                                       chr(130),
-                                       kRefused,
-                                       named(KeyName::Backspace),
-                                       named(KeyName::Enter)};
+    const std::vector<Key> expected = {
+        chr('4'), named(KeyName::Left),      named(KeyName::Insert), chr(130),
+        kRefused, named(KeyName::Backspace), named(KeyName::Enter)};
     std::vector<Key> keys;
     std::string_view rest = input;
     while (const auto decoded = decodeKey(rest, false)) {

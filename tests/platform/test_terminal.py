@@ -281,6 +281,46 @@ class NarrowTerminal(PaneTest):
         run.pane.expect(run.top, [PROMPT + "1234567890123", "45"], (2, 1))
 
 
+class Scrolling(PaneTest):
+    """Past row 24 the text area scrolls, also in the middle of an entry. The
+    same row model drives the display for pipes, which prints every row as a
+    line: the terminal's 24 rows up to the cursor's row must be the last 24
+    of those lines, whether the terminal is taller than the text area (the
+    rows move down the screen) or just as tall (the terminal scrolls)."""
+
+    def rows_on_a_stream(self, keys):
+        out = subprocess.run([PROGRAM], input=keys.encode(), capture_output=True,
+                             check=True).stdout
+        rows = out.decode().split("\n")
+        # The input ends at the next prompt, with the break.
+        return [row.rstrip() for row in rows[:rows.index("*Break*")]]
+
+    def test_terminal_shows_the_last_24_rows(self):
+        # Answers typed ahead, then a long answer that runs past row 24 and
+        # is edited back across a row boundary (an entry that keeps its rows:
+        # the lines of a stream cannot take back a row); the cursor ends on
+        # row 24, at the prompt that refuses it.
+        answer = (string.ascii_lowercase * 6)[:150]
+        def keys(backspace, left, ins):
+            return ("40\rm\r" + "n\r" * 8 + answer + backspace * 10 + left * 30 + ins +
+                    "AB\r")
+        # The stream's keys are the editor's control codes: 8, 29 and 18.
+        expected = self.rows_on_a_stream(keys("\b", "\x1d", "\x12"))[-24:]
+        for height in (24, 30):
+            with self.subTest(height=height):
+                pane = Pane(shlex.join([PROGRAM]), height=height)
+                self.addCleanup(pane.close)
+                pane.prompt_row()
+                pane.send(keys(BACKSPACE, LEFT, INS))
+                def screen():
+                    x, y = pane.cursor()
+                    return pane.rows()[y - 23:y + 1]
+                try:
+                    wait_for("the scrolled screen", lambda: screen() == expected)
+                except AssertionError:
+                    self.assertEqual(screen(), expected)
+
+
 class WaysOut(PaneTest):
     """Every end leaves the terminal's settings exactly as they were."""
 
