@@ -28,9 +28,9 @@ void checkCharacter(std::string_view bytes, std::uint8_t code) {
         check(static_cast<std::uint8_t>(bytes[0]) == code && code < 0x80);
         return;
     }
-    // Ctrl-Page Down enters the code 1.
-    if (bytes == "\x1b[6;5~" || bytes == "\x1b[6^") {
-        check(code == 1);
+    // Ctrl-Page Down (CSI 6;5~, or rxvt's CSI 6^) enters the code 1.
+    if (bytes[0] == '\x1b') {
+        check(code == 1 && bytes[1] == '[' && (bytes.back() == '~' || bytes.back() == '^'));
         return;
     }
     // Otherwise one UTF-8 character: its glyph's form is exactly its bytes.

@@ -1,5 +1,6 @@
 #include "platform/KeyDecoder.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/Cp437.h"
@@ -123,7 +124,8 @@ CsiParameters parseParameters(std::string_view text) {
     for (char c : text) {
         if (c >= '0' && c <= '9') {
             hasDigits = true;
-            value = value * 10 + (c - '0');
+            // No key has a number this large: held at a bound, and refused.
+            value = std::min(value * 10 + (c - '0'), 10000);
             if (value > 9999) result.valid = false;
         } else if (c == ';' && index == 0) {
             if (hasDigits) values[0] = value;
