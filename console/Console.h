@@ -45,7 +45,6 @@ public:
     int width() const;
 
     Display& display();
-    const Screen& screen() const { return screen_; }
 
 private:
     // Prompt, "? ", the entry and the new line after it; returns the line.

@@ -13,10 +13,10 @@ constexpr int kTabStop = 8;
 
 }  // namespace
 
-LineEntry::LineEntry(Screen& screen, KeySource& keys)
-    : screen_(screen), keys_(keys), scrollsSeen_(screen.scrollCount()) {
+LineEntry::LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {
     state_.startRow = screen.row();
     state_.startColumn = screen.column();
+    state_.scrollsSeen = screen.scrollCount();
     screen_.display().beginEntry(state_.startRow, state_.startColumn);
 }
 
@@ -28,7 +28,7 @@ std::string LineEntry::read() {
     }
 }
 
-Cell LineEntry::cellOf(std::size_t index) const {
+LineEntry::Cell LineEntry::cellOf(std::size_t index) const {
     const int width = screen_.width();
     const int offset = state_.startColumn + static_cast<int>(index);
     return {state_.startRow + offset / width, offset % width};
@@ -198,8 +198,8 @@ void LineEntry::redrawFrom(std::size_t index, std::size_t blanks) {
 }
 
 void LineEntry::followScroll() {
-    const long scrolled = screen_.scrollCount() - scrollsSeen_;
-    scrollsSeen_ = screen_.scrollCount();
+    const long scrolled = screen_.scrollCount() - state_.scrollsSeen;
+    state_.scrollsSeen = screen_.scrollCount();
     // An entry spans at most 8 rows, so its start never reaches the top row
     // in practice; the limit keeps the start on the screen regardless.
     state_.startRow = std::max(1, state_.startRow - static_cast<int>(scrolled));

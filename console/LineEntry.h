@@ -23,14 +23,15 @@ struct EntryState {
     bool insert = false;     // off at the start of every entry
     int startRow = 1;        // the cell of index 0; moves up as the text area scrolls
     int startColumn = 0;
-};
-
-struct Cell {
-    int row;
-    int column;
+    long scrollsSeen = 0;  // the screen's scroll count that startRow has followed
 };
 
 class LineEntry {
+    struct Cell {
+        int row;
+        int column;
+    };
+
 public:
     // The entry begins at the screen's cursor.
     LineEntry(Screen& screen, KeySource& keys);
@@ -41,9 +42,9 @@ public:
     std::string read();
 
     const EntryState& state() const { return state_; }
-    Cell cellOf(std::size_t index) const;
 
 private:
+    Cell cellOf(std::size_t index) const;
     Key awaitKey();
     // Returns true when the key ends the entry.
     bool handle(const Key& key);
@@ -69,7 +70,6 @@ private:
     Screen& screen_;
     KeySource& keys_;
     EntryState state_;
-    long scrollsSeen_;
 };
 
 // One edited line at the screen's cursor (see LineEntry::read).
