@@ -60,7 +60,10 @@ void TerminalDisplay::advanceLine(bool scrolled) {
         return;
     }
     sendAdvances(kTextRows);
-    if (row_ != kTextRows) moveTo(kTextRows, column_, true);
+    if (row_ != kTextRows) {
+        hideForDrawing();
+        moveToRow(kTextRows);
+    }
     out_ += kLineAdvance;
     std::copy(cells_.begin() + width_, cells_.end(), cells_.begin());
     std::fill(cells_.end() - width_, cells_.end(), kBlank);
@@ -71,7 +74,10 @@ void TerminalDisplay::advanceLine(bool scrolled) {
 void TerminalDisplay::sendAdvances(int row) {
     if (pendingAdvances_ == 0) return;
     const int from = std::max(1, row - pendingAdvances_);
-    if (row_ != from) moveTo(from, column_, true);
+    if (row_ != from) {
+        hideForDrawing();
+        moveToRow(from);
+    }
     for (int i = 0; i < pendingAdvances_; ++i) out_ += kLineAdvance;
     row_ = modelRow_ = from + pendingAdvances_;
     column_ = 0;
@@ -87,6 +93,11 @@ void TerminalDisplay::hideForDrawing() {
 void TerminalDisplay::moveTo(int row, int column, bool toDraw) {
     if (row == row_ && column == column_) return;
     if (toDraw) hideForDrawing();
+    moveToRow(row);
+    moveToColumn(column);
+}
+
+void TerminalDisplay::moveToRow(int row) {
     if (row < row_) {
         out_ += movement(row_ - row, 'A');
     } else if (row > row_) {
@@ -100,7 +111,6 @@ void TerminalDisplay::moveTo(int row, int column, bool toDraw) {
         }
     }
     row_ = row;
-    if (column != kUnknownColumn) moveToColumn(column);
 }
 
 void TerminalDisplay::moveToColumn(int column) {
@@ -183,7 +193,7 @@ int TerminalDisplay::lowestRowInUse() const {
 
 void TerminalDisplay::park() {
     sendAdvances(std::min(kTextRows, modelRow_ + pendingAdvances_));
-    moveTo(lowestRowInUse(), column_, true);
+    moveToRow(lowestRowInUse());
     out_ += kLineAdvance;
     flush();
     // Where the cursor now stands is no longer known; redraw() starts afresh.

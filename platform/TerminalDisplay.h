@@ -57,6 +57,7 @@ private:
     // Moves the terminal's cursor. `toDraw` when a cell is to be written
     // there (the cursor is hidden first unless it is already there).
     void moveTo(int row, int column, bool toDraw);
+    void moveToRow(int row);  // keeps the column
     void moveToColumn(int column);
     void hideForDrawing();
     void flush();

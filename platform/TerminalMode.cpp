@@ -14,9 +14,9 @@ RawMode* RawMode::active_ = nullptr;
 
 RawMode::RawMode(int inFd, int outFd) : in_(inFd), out_(outFd), found_{} {
     if (tcgetattr(in_, &found_) != 0) throw std::system_error(errno, std::generic_category());
+    enter();
     active_ = this;
     previousTerminate_ = std::set_terminate(&RawMode::leaveOnTerminate);
-    enter();
 }
 
 RawMode::~RawMode() {
