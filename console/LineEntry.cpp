@@ -23,9 +23,13 @@ LineEntry::LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(k
 std::string LineEntry::read() {
     for (;;) {
         if (handle(awaitKey())) return state_.line;
-        const Cell at = cellOf(state_.cursor);
-        screen_.moveCursor(at.row, at.column);
+        placeCursorAt(state_.cursor);
     }
+}
+
+void LineEntry::placeCursorAt(std::size_t index) {
+    const Cell at = cellOf(index);
+    screen_.moveCursor(at.row, at.column);
 }
 
 LineEntry::Cell LineEntry::cellOf(std::size_t index) const {
@@ -107,7 +111,9 @@ void LineEntry::enterCharacter(std::uint8_t code) {
     } else {
         s.line[s.cursor] = static_cast<char>(code);
     }
-    // Overwriting or appending changes one cell; inserting moves the rest.
+    // Overwriting or appending changes one cell, the one under the screen's
+    // cursor (which stands on the cell of the index between keys); inserting
+    // moves the rest.
     if (s.insert) {
         redrawFrom(s.cursor, 0);
     } else {
@@ -128,8 +134,7 @@ void LineEntry::enterTab() {
     }
     for (std::size_t i = 0; i < blanks; ++i) {
         enterCharacter(kBlank);
-        const Cell at = cellOf(state_.cursor);
-        screen_.moveCursor(at.row, at.column);
+        placeCursorAt(state_.cursor);
     }
 }
 
@@ -179,14 +184,12 @@ void LineEntry::end() {
     // Behind the last character, so that the new line after the entry never
     // lands on one of its own rows.
     moveToEnd();
-    const Cell at = cellOf(state_.cursor);
-    screen_.moveCursor(at.row, at.column);
+    placeCursorAt(state_.cursor);
     screen_.display().endEntry();
 }
 
 void LineEntry::redrawFrom(std::size_t index, std::size_t blanks) {
-    const Cell at = cellOf(index);
-    screen_.moveCursor(at.row, at.column);
+    placeCursorAt(index);
     for (std::size_t i = index; i < state_.line.size(); ++i) {
         screen_.putGlyph(static_cast<std::uint8_t>(state_.line[i]));
         followScroll();

@@ -45,6 +45,7 @@ public:
 
 private:
     Cell cellOf(std::size_t index) const;
+    void placeCursorAt(std::size_t index);  // the screen's cursor to the cell of the index
     Key awaitKey();
     // Returns true when the key ends the entry.
     bool handle(const Key& key);
