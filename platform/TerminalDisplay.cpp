@@ -153,6 +153,12 @@ void TerminalDisplay::beginEntry(int, int) {}
 void TerminalDisplay::endEntry() {}
 
 void TerminalDisplay::awaitKey(int row, int column, CursorShape shape) {
+    if (pendingAdvances_ > 0 && modelRow_ + pendingAdvances_ != row) {
+        // A redraw that ended in the last column advanced the line, and the
+        // cursor went back up: that advance only moved the cursor, which is
+        // placed here anyway.
+        pendingAdvances_ = 0;
+    }
     sendAdvances(row);
     modelRow_ = row;
     moveTo(row, column, false);

@@ -253,9 +253,15 @@ class EditingKeys(PaneTest):
         line = line[:49] + "XY" + line[49:]
         run.pane.expect(run.top, [P + line[:53], line[53:]], (78, 0))
 
-    def test_typing_into_the_last_column_moves_to_the_next_row(self):
+    def test_the_last_column(self):
         P = PROMPT
-        self.check("1" * 53, [P + "1" * 53, ""], (0, 1))
+        # Typing into it moves on to the next row.
+        run = self.check("1" * 53, [P + "1" * 53, ""], (0, 1))
+        # Backspace from there blanks it and stays in it.
+        run.pane.send(BACKSPACE)
+        run.pane.expect(run.top, [P + "1" * 52, ""], (79, 0))
+        run.pane.send("Z")
+        run.pane.expect(run.top, [P + "1" * 52 + "Z", ""], (0, 1))
 
     def test_esc_erases_the_entry_and_begins_again(self):
         P = PROMPT
