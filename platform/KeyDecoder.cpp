@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "platform/Cp437.h"
+#include "platform/Utf8.h"
 
 namespace lifeexp {
 
@@ -67,39 +68,18 @@ Key controlKey(std::uint8_t byte) {
 // is refused up to (not including) the first byte that cannot continue it,
 // so a stray byte never swallows the key behind it.
 std::optional<DecodedKey> decodeUtf8(std::string_view bytes, bool moreMayFollow) {
-    const std::uint8_t lead = byteAt(bytes, 0);
-    std::size_t length;
-    char32_t codePoint;
-    // The range of the first continuation byte narrows for some leads, which
-    // rules out overlong forms, surrogates and code points above U+10FFFF.
-    std::uint8_t low = 0x80;
-    std::uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0F;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return refused(1);
-    }
+    const Utf8Lead lead = utf8Lead(byteAt(bytes, 0));
+    if (lead.length == 0) return refused(1);
+    const auto length = static_cast<std::size_t>(lead.length);
+    char32_t codePoint = lead.bits;
     for (std::size_t i = 1; i < length; ++i) {
         if (i == bytes.size()) {
             if (moreMayFollow) return std::nullopt;
             return refused(i);
         }
         const std::uint8_t next = byteAt(bytes, i);
-        if (next < low || next > high) return refused(i);
-        low = 0x80;
-        high = 0xBF;
-        codePoint = (codePoint << 6) | (next & 0x3F);
+        if (!utf8Continues(lead, static_cast<int>(i), next)) return refused(i);
+        codePoint = utf8Extend(codePoint, next);
     }
     const std::optional<std::uint8_t> code = cp437Code(codePoint);
     if (!code) return refused(length);

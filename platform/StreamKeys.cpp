@@ -7,6 +7,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Interrupt.h"
+#include "platform/Utf8.h"
 
 namespace lifeexp {
 namespace {
@@ -55,51 +56,14 @@ Key asciiKey(std::uint8_t byte) {
     }
 }
 
-// The length of the UTF-8 sequence a lead byte starts, or 0 when the byte
-// cannot start one (a continuation byte, an overlong lead C0/C1, or F5 up).
-int sequenceLength(std::uint8_t lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
-// Whether `byte` may follow the bytes of `sequence` so far. The second byte's
-// range rules out overlong forms (E0, F0), surrogates (ED) and code points
-// above U+10FFFF (F4).
-bool continues(const std::array<std::uint8_t, 4>& sequence, int length, std::uint8_t byte) {
-    if (length == 1) {
-        switch (sequence[0]) {
-            case 0xE0:
-                return byte >= 0xA0 && byte <= 0xBF;
-            case 0xED:
-                return byte >= 0x80 && byte <= 0x9F;
-            case 0xF0:
-                return byte >= 0x90 && byte <= 0xBF;
-            case 0xF4:
-                return byte >= 0x80 && byte <= 0x8F;
-            default:
-                break;
-        }
-    }
-    return byte >= 0x80 && byte <= 0xBF;
-}
-
-char32_t codePointOf(const std::array<std::uint8_t, 4>& sequence, int length) {
-    static constexpr std::uint8_t kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
-    char32_t codePoint = sequence[0] & kLeadBits[length];
-    for (int i = 1; i < length; ++i) codePoint = (codePoint << 6) | (sequence[i] & 0x3F);
-    return codePoint;
-}
-
 }  // namespace
 
 void StreamKeyDecoder::decode(std::uint8_t byte, std::vector<Key>& keys) {
     if (pendingLength_ > 0) {
-        if (continues(pending_, pendingLength_, byte)) {
-            pending_[pendingLength_++] = byte;
-            if (pendingLength_ < sequenceLength_) return;
-            if (auto code = cp437Code(codePointOf(pending_, sequenceLength_))) {
+        if (utf8Continues(lead_, pendingLength_, byte)) {
+            codePoint_ = utf8Extend(codePoint_, byte);
+            if (++pendingLength_ < lead_.length) return;
+            if (auto code = cp437Code(codePoint_)) {
                 keys.push_back(character(*code));
                 pendingLength_ = 0;
             } else {
@@ -121,10 +85,10 @@ void StreamKeyDecoder::decodeLead(std::uint8_t byte, std::vector<Key>& keys) {
         keys.push_back(named(KeyName::Enter));
     } else if (byte < 0x80) {
         keys.push_back(asciiKey(byte));
-    } else if (int length = sequenceLength(byte)) {
-        pending_[0] = byte;
+    } else if (const Utf8Lead lead = utf8Lead(byte); lead.length > 0) {
+        lead_ = lead;
+        codePoint_ = lead.bits;
         pendingLength_ = 1;
-        sequenceLength_ = length;
     } else {
         keys.push_back(named(KeyName::Refused));
     }

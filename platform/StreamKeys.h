@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/Key.h"
+#include "platform/Utf8.h"
 
 namespace lifeexp {
 
@@ -26,10 +27,11 @@ private:
     void refusePending(std::vector<Key>& keys);
     void decodeLead(std::uint8_t byte, std::vector<Key>& keys);
 
-    // The bytes of a UTF-8 sequence read so far, and how many it needs.
-    std::array<std::uint8_t, 4> pending_{};
+    // The UTF-8 sequence being read: its lead, the code point so far, and how
+    // many of its bytes have come.
+    Utf8Lead lead_{};
+    char32_t codePoint_ = 0;
     int pendingLength_ = 0;
-    int sequenceLength_ = 0;
     // A CR was Enter at once; an LF right behind it belongs to it.
     bool afterCarriageReturn_ = false;
 };
