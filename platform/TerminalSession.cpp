@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 
 #include <csignal>
+#include <system_error>
 
 #include "frame/RunStop.h"
 #include "platform/Interrupt.h"
@@ -50,8 +51,7 @@ void TerminalSession::actOnSignal(int signal) {
     if (signal == SIGCONT) {
         // Continued after a stop that was not ours (SIGSTOP): whoever had the
         // terminal meanwhile may have changed it.
-        mode_.enter();
-        display_.redraw();
+        takeTerminalBack();
         return;
     }
     try {
@@ -62,7 +62,18 @@ void TerminalSession::actOnSignal(int signal) {
     mode_.leave();
     if (isTerminating(signal)) endBySignal(signal);
     stopForJobControl();
-    mode_.enter();
+    takeTerminalBack();
+}
+
+void TerminalSession::takeTerminalBack() {
+    try {
+        mode_.enter();
+    } catch (const std::system_error&) {
+        // The terminal hung up while the run was stopped. Its SIGHUP, or the
+        // end of input, ends the run at the key wait; the settings are those
+        // it was found with.
+        return;
+    }
     display_.redraw();
 }
 

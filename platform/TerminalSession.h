@@ -25,6 +25,9 @@ public:
 
 private:
     void actOnSignal(int signal);
+    // After a stop: raw mode again and the screen drawn again, when the
+    // terminal is still there.
+    void takeTerminalBack();
 
     // Installs the note-only handlers, so that no signal finds the terminal
     // in raw mode without them.

@@ -174,14 +174,27 @@ def run_job(directory, program):
         take_terminal()
         os.execv(program, [program])
     os.setpgid(pid, pid)
+    hung_up = []
+
+    def pass_on_hang_up(*_):
+        # As bash does when its terminal goes: SIGHUP to the job, and
+        # SIGCONT so that a stopped job sees it.
+        hung_up.append(True)
+        os.killpg(pid, signal.SIGHUP)
+        os.killpg(pid, signal.SIGCONT)
+
+    signal.signal(signal.SIGHUP, pass_on_hang_up)
     save("pid", str(pid))
     while True:
         _, status = os.waitpid(pid, os.WUNTRACED)
         if not os.WIFSTOPPED(status):
             break
-    take_terminal()
     code = os.WEXITSTATUS(status) if os.WIFEXITED(status) else 128 + os.WTERMSIG(status)
     save("status", str(code))
+    if hung_up:
+        save("after", "(hung up)")
+        return
+    take_terminal()
     save("after", stty())
     time.sleep(600)
 
@@ -412,6 +425,39 @@ class WaysOut(PaneTest):
         pane.send(f"echo $? > {d}/status\r")
         wait_for("the shell", lambda: read_text(f"{d}/status"))
         self.assertEqual(read_text(f"{d}/status"), "0")
+
+
+class HangUp(unittest.TestCase):
+    """The terminal goes away (its window closed) while the program is
+    suspended: continued by the shell's SIGHUP and SIGCONT, it ends by SIGHUP."""
+
+    def test_hang_up_while_suspended(self):
+        d = temporary_directory(self)
+        runner, fd = pty.fork()
+        if runner == 0:
+            os.execv(sys.executable, [sys.executable, os.path.abspath(__file__), "--job", d,
+                                      PROGRAM])
+        def reap():
+            try:
+                os.kill(runner, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+            os.waitpid(runner, 0)
+        self.addCleanup(reap)
+        output = bytearray()
+        def read_until(probe):
+            def step():
+                if select.select([fd], [], [], 0.05)[0]:
+                    output.extend(os.read(fd, 4096))
+                return probe()
+            wait_for("the program", step)
+        read_until(lambda: output.endswith(b"\x1b[?25h"))
+        pid = int(read_text(os.path.join(d, "pid")))
+        os.write(fd, b"\x1a")  # the terminal's suspend key
+        read_until(lambda: process_state(pid) == "T")
+        os.close(fd)
+        wait_for("the program's end", lambda: read_text(os.path.join(d, "after")))
+        self.assertEqual(read_text(os.path.join(d, "status")), str(128 + signal.SIGHUP))
 
 
 class Transcript(unittest.TestCase):
