@@ -108,6 +108,20 @@ TEST(ParseNumber, AnswerForms) {
         {"&H8000", -32768, 6},
         {"&H7FFF", 32767, 6},
         {"&O17E2", 1500, 6},
+        // Blanks and the optional end behind the digits of both forms.
+        {"&H 1 F %", 31, 8},
+        {"& 17 !", 15, 6},
+        {"&O17 E -1", 1.5, 9},
+        {"&O100000 D1", -327680, 11},  // the sign of the 16 bits, applied after the exponent
+        {"&h8000 d1", 0, 8, true},     // D and E are hexadecimal digits: 8000D
+        {"&HFFFF%", -1, 7},
+        // A sign after "&" is no digit: the number ends before it.
+        {"&-5", 0, 1},
+        {"&H-1", 0, 2},
+        {"2 . 5 E - 3", nearest(false, 25, -4), 11},
+        {"12D-1", nearest(false, 12, -1), 5},
+        // Zeros behind the point count too: e = -17 - 39 is below -55, so 0.
+        {"5.00000000000000000E-39", 0, 23},
         {"&H10000", 0, 7, true},
         {"&O200000", 0, 8, true},
         {"-&H10", 0, 1},
@@ -168,6 +182,26 @@ TEST(ParseNumber, LongDigitStringsFollowTheModel) {
         "16777216.5",
         "33554433",
         "33554435",
+        // The Overflow boundary: the midpoint below 2^127 and its neighbours,
+        // short form, long form, and 39 digits whose 56-bit roundings reach it.
+        "17014118E31",
+        "17014117E31",
+        "1.7014117838E38",
+        "1.7014117839E38",
+        "170141178389866830818769697729071284223",
+        "170141178389866830818769697729071284224",
+        // Divisors beyond the Real range (e from -55 to -39), near 2^-128.
+        "29387358E-46",
+        "29387359E-46",
+        "29387358770557188E-55",
+        "29387358770557187E-55",
+        "1E-55",
+        "16777216E-55",
+        "5.0000000000000000E-39",  // e = -16 - 39 = -55, still read
+        // More than 20 digits before and after the point.
+        "123456789012345678901234.5E-24",
+        "0.000000000000000000001234567890123456789012345E21",
+        "98765432109876543210987.65432109876543210D-3",
     };
     for (const char* t : texts) EXPECT_TRUE(matches(t, 0, reference::read(t, 0)));
 
