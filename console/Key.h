@@ -15,9 +15,9 @@ enum class KeyName {
     Left,
     Right,
     End,
-    CtrlEnd,   // erase to the end of the line
-    Escape,    // erase the whole entry and begin again
-    Insert,    // toggle insert mode
+    CtrlEnd,  // erase to the end of the line
+    Escape,   // erase the whole entry and begin again
+    Insert,   // toggle insert mode
     Tab,
     Break,       // Ctrl-C typed, or an interrupt noted since the last key wait
     Refused,     // a key the entry cannot use: the refusal tone

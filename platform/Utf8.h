@@ -11,8 +11,8 @@ namespace lifeexp {
 // leads, which rules out overlong forms (E0, F0), surrogates (ED) and code
 // points above U+10FFFF (F4).
 struct Utf8Lead {
-    int length = 0;      // 2 to 4; 0 when the byte starts no multi-byte sequence
-    char32_t bits = 0;   // the code point's bits that the lead byte carries
+    int length = 0;     // 2 to 4; 0 when the byte starts no multi-byte sequence
+    char32_t bits = 0;  // the code point's bits that the lead byte carries
     std::uint8_t secondLow = 0x80;
     std::uint8_t secondHigh = 0xBF;
 };
