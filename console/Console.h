@@ -40,6 +40,11 @@ public:
     Real askNumber(std::string_view prompt);
     std::string askText(std::string_view prompt);
 
+    // "?Redo from start" on a row of its own: an answer refused. The asking
+    // operations use it, and so does a caller that refuses an answer they
+    // accepted (an empty one where a first character is needed).
+    void refuseAnswer();
+
     int row() const;     // 1 to 24
     int column() const;  // C: 0 to width − 1
     int width() const;
@@ -49,7 +54,6 @@ public:
 private:
     // Prompt, "? ", the entry and the new line after it; returns the line.
     std::string promptForLine(std::string_view prompt);
-    void refuseAnswer();
 
     Screen screen_;
     KeySource& keys_;

@@ -74,10 +74,7 @@ void Questionnaire::run(Console& console) {
     // malformed line and asked again.
     script.at(170);
     script.blankLine();
-    while ((state.sex = script.askText("What is your sex")).empty()) {
-        console.writeText("?Redo from start");
-        console.printNewLine();
-    }
+    while ((state.sex = script.askText("What is your sex")).empty()) console.refuseAnswer();
     script.at(180);
     state.sex = textOfCode(firstCode(leftPart(state.sex, 1)) & 223);
 

@@ -47,6 +47,19 @@ struct EditCase {
 
 const std::string kDigits40 = repeat("0123456789", 4);
 
+// The entry reads the case's line, shows its rows (when given), sounds its
+// refusal tones and no bell, and takes every key of the script.
+void checkEdit(const EditCase& c) {
+    Entry e(c.width, c.before, c.script);
+    EXPECT_EQ(e.read(), c.line) << c.what;
+    if (!c.rows.empty()) {
+        EXPECT_EQ(e.display.rows(), c.rows) << c.what;
+    }
+    EXPECT_EQ(e.display.tones, c.tones) << c.what;
+    EXPECT_EQ(e.display.bells, 0) << c.what;
+    EXPECT_TRUE(e.keys.usedUp()) << c.what;
+}
+
 TEST(LineEntryTest, EditingKeys) {
     const EditCase cases[] = {
         {"typing", 80, "Q? ", "abc<Enter>", "abc", {"Q? abc"}, 0},
@@ -134,16 +147,7 @@ TEST(LineEntryTest, EditingKeys) {
          {"Q? 0123456789012345678901234567890123457", "89"},
          0},
     };
-    for (const EditCase& c : cases) {
-        Entry e(c.width, c.before, c.script);
-        EXPECT_EQ(e.read(), c.line) << c.what;
-        if (!c.rows.empty()) {
-            EXPECT_EQ(e.display.rows(), c.rows) << c.what;
-        }
-        EXPECT_EQ(e.display.tones, c.tones) << c.what;
-        EXPECT_EQ(e.display.bells, 0) << c.what;
-        EXPECT_TRUE(e.keys.usedUp()) << c.what;
-    }
+    for (const EditCase& c : cases) checkEdit(c);
 }
 
 TEST(LineEntryTest, TabEntersBlanksUpToAMultipleOfEightCountedFromOne) {
@@ -157,14 +161,7 @@ TEST(LineEntryTest, TabEntersBlanksUpToAMultipleOfEightCountedFromOne) {
         {"247 + 8 blanks", 80, "", repeat("a", 247) + "<Tab><Enter>", repeat("a", 247), {}, 1},
         {"248 + 7 blanks", 80, "", repeat("a", 248) + "<Tab><Enter>", repeat("a", 248), {}, 1},
     };
-    for (const EditCase& c : cases) {
-        Entry e(c.width, c.before, c.script);
-        EXPECT_EQ(e.read(), c.line) << c.what;
-        if (!c.rows.empty()) {
-            EXPECT_EQ(e.display.rows(), c.rows) << c.what;
-        }
-        EXPECT_EQ(e.display.tones, c.tones) << c.what;
-    }
+    for (const EditCase& c : cases) checkEdit(c);
 }
 
 TEST(LineEntryTest, TheLineHoldsAtMost255Characters) {
