@@ -10,9 +10,9 @@
 
 #include "console/Console.h"
 #include "frame/Frame.h"
-#include "frame/RunStop.h"
 #include "platform/ByteSink.h"
 #include "platform/Interrupt.h"
+#include "platform/OutputFailure.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeys.h"
 #include "platform/TerminalSession.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 

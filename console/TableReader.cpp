@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console/ParseNumber.h"
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 

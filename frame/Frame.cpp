@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 
@@ -50,8 +50,9 @@ int runProgram(Console& console, Flow& flow) {
     } catch (const BreakStop&) {
         printBreak(console);
     }
-    // The end sequence, shared by every way of ending. An OutputFailure is not
-    // an end of the run: it leaves through the caller.
+    // The end sequence, shared by every way of ending. Whatever else is thrown
+    // (the output cannot be written) is no end of the run: it leaves through
+    // the caller.
     console.printNewLine();
     console.display().finish();
     return 0;

@@ -1,6 +1,6 @@
 #include "frame/TextOps.h"
 
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 

@@ -13,7 +13,7 @@
 #include "console/Key.h"
 #include "console/LineEntry.h"
 #include "console/Screen.h"
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace {
 

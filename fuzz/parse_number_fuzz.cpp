@@ -18,8 +18,8 @@
 
 #include "console/ParseNumber.h"
 #include "console/TableReader.h"
-#include "frame/RunStop.h"
-#include "tests/console/exact_reference.h"
+#include "exact_reference.h"
+#include "stop/RunStop.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cerrno>
 
-#include "frame/RunStop.h"
+#include "platform/OutputFailure.h"
 
 namespace lifeexp {
 

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <system_error>
 
-#include "frame/RunStop.h"
 #include "platform/Interrupt.h"
+#include "platform/OutputFailure.h"
 #include "platform/TerminalSignals.h"
 
 namespace lifeexp {

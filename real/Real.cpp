@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 

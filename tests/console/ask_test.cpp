@@ -9,7 +9,7 @@
 #include "console/AnswerItems.h"
 #include "console/Console.h"
 #include "console/fakes.h"
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {

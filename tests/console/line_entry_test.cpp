@@ -7,7 +7,7 @@
 
 #include "console/LineEntry.h"
 #include "console/fakes.h"
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "console/TableReader.h"
 #include "exact_reference.h"
-#include "frame/RunStop.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {

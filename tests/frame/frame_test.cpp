@@ -3,13 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <functional>
 #include <string>
 
 #include "console/fakes.h"
-#include "frame/RunStop.h"
 #include "frame/TextOps.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {
@@ -110,9 +109,12 @@ TEST(FrameTest, StartUpClearsTheScreenAndPutsTheCursorTopLeft) {
     EXPECT_EQ(narrow.rows(), (std::vector<std::string>{}));
 }
 
-TEST(FrameTest, OutputFailureLeavesThroughTheCaller) {
-    ProgramRun run("", [](Console&) { throw OutputFailure{EPIPE}; });
-    EXPECT_THROW(run.go(), OutputFailure);
+// Such as the platform's failure to write the output.
+struct NotAStop {};
+
+TEST(FrameTest, AnythingButAStopLeavesThroughTheCaller) {
+    ProgramRun run("", [](Console&) { throw NotAStop{}; });
+    EXPECT_THROW(run.go(), NotAStop);
     EXPECT_NE(run.display.events.back(), "finish");
 }
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "frame/RunStop.h"
 #include "frame/TextOps.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {

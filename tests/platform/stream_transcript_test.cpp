@@ -11,11 +11,11 @@
 
 #include "console/Console.h"
 #include "frame/Frame.h"
-#include "frame/RunStop.h"
 #include "platform/ByteSink.h"
 #include "platform/Interrupt.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeys.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 using namespace std::string_literals;

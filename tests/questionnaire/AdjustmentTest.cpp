@@ -4,9 +4,9 @@
 
 #include "console/Console.h"
 #include "console/ParseNumber.h"
-#include "frame/RunStop.h"
 #include "questionnaire/Adjustment.h"
 #include "questionnaire/RowsDisplay.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "frame/RunStop.h"
 #include "real_model.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {

@@ -23,10 +23,4 @@ struct RunStop {
 // or a key wait with the input exhausted.
 struct BreakStop {};
 
-// Standard output could not be written. `error` is the errno value; EPIPE
-// means the reader went away and the run ends quietly.
-struct OutputFailure {
-    int error;
-};
-
 }  // namespace lifeexp
