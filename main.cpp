@@ -14,7 +14,7 @@
 #include "platform/Interrupt.h"
 #include "platform/OutputFailure.h"
 #include "platform/StreamDisplay.h"
-#include "platform/StreamKeys.h"
+#include "platform/StreamKeySource.h"
 #include "platform/TerminalSession.h"
 #include "questionnaire/Questionnaire.h"
 

@@ -31,6 +31,10 @@ struct Key {
     friend bool operator==(const Key&, const Key&) = default;
 };
 
+// A key without a character (any name but Character), and a character to enter.
+constexpr Key named(KeyName name) { return Key{name, 0}; }
+constexpr Key character(std::uint8_t code) { return Key{KeyName::Character, code}; }
+
 // Blocks until the next key. An interrupt noted at any time since the last
 // call is reported as KeyName::Break before any further input is read.
 class KeySource {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "platform/Cp437.h"
-#include "platform/KeyDecoder.h"
+#include "platform/TerminalKeyDecoder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/Cp437.h"
-#include "platform/StreamKeys.h"
+#include "platform/StreamKeyDecoder.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "frame/Frame.h"
 #include "platform/ByteSink.h"
 #include "platform/StreamDisplay.h"
-#include "platform/StreamKeys.h"
+#include "platform/StreamKeyDecoder.h"
 #include "questionnaire/Questionnaire.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "platform/SignalNote.h"
+#include "platform/WakePipe.h"
 
 namespace lifeexp {
 namespace {

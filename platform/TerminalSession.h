@@ -5,9 +5,9 @@
 #pragma once
 
 #include "platform/ByteSink.h"
+#include "platform/RawMode.h"
 #include "platform/TerminalDisplay.h"
-#include "platform/TerminalKeys.h"
-#include "platform/TerminalMode.h"
+#include "platform/TerminalKeySource.h"
 
 namespace lifeexp {
 

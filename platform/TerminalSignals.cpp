@@ -3,7 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/SignalNote.h"
+#include "platform/WakePipe.h"
 
 namespace lifeexp {
 

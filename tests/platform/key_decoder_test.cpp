@@ -3,12 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyDecoder.h"
+#include "platform/TerminalKeyDecoder.h"
 
 namespace lifeexp {
 namespace {
 
-Key named(KeyName name) { return Key{name, 0}; }
 Key chr(int code) { return Key{KeyName::Character, static_cast<std::uint8_t>(code)}; }
 const Key kRefused = named(KeyName::Refused);
 
@@ -21,7 +20,7 @@ struct Case {
 
 // A complete key at the front of the input: the same with or without more
 // bytes to come, and unchanged by whatever follows it.
-TEST(KeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
+TEST(TerminalKeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
     const std::vector<Case> cases = {
         // Control bytes.
         {"CR is Enter", "\r", named(KeyName::Enter), 1},
@@ -153,7 +152,7 @@ TEST(KeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
 
 // A beginning that more bytes could still complete waits while they may come,
 // and is decoded as it stands when they did not.
-TEST(KeyDecoder, UnfinishedInputWaitsThenStandsAlone) {
+TEST(TerminalKeyDecoder, UnfinishedInputWaitsThenStandsAlone) {
     const std::vector<Case> cases = {
         {"lone ESC is the Esc key", "\x1b", named(KeyName::Escape), 1},
         {"ESC [ alone", "\x1b[", kRefused, 2},
@@ -176,7 +175,7 @@ TEST(KeyDecoder, UnfinishedInputWaitsThenStandsAlone) {
 
 // A sequence broken off by a byte of no class is one refused key, and the
 // byte that broke it is read again as a key of its own.
-TEST(KeyDecoder, BrokenSequenceLeavesTheBreakingByte) {
+TEST(TerminalKeyDecoder, BrokenSequenceLeavesTheBreakingByte) {
     const std::string input = "\x1b[1\r";
     const auto first = decodeKey(input, true);
     ASSERT_TRUE(first);
@@ -186,13 +185,13 @@ TEST(KeyDecoder, BrokenSequenceLeavesTheBreakingByte) {
 }
 
 // An endless run of parameter bytes is cut off instead of held.
-TEST(KeyDecoder, OverlongSequenceIsCutOff) {
+TEST(TerminalKeyDecoder, OverlongSequenceIsCutOff) {
     const std::string input = "\x1b[" + std::string(100, '1');
     EXPECT_EQ(decodeKey(input, true), (DecodedKey{kRefused, 32}));
 }
 
 // A pasted or typed-ahead stream: every key in turn, with nothing left over.
-TEST(KeyDecoder, SplitsAStreamIntoKeys) {
+TEST(TerminalKeyDecoder, SplitsAStreamIntoKeys) {
     const std::string input = "4\x1b[D\x1b[2~\xc3\xa9\x1b[1;3D\x7f\r";
     const std::vector<Key> expected = {
         chr('4'), named(KeyName::Left),      named(KeyName::Insert), chr(130),
@@ -205,6 +204,25 @@ TEST(KeyDecoder, SplitsAStreamIntoKeys) {
     }
     EXPECT_TRUE(rest.empty());
     EXPECT_EQ(keys, expected);
+}
+
+// Bytes that arrive in pieces (one read each) are held until their key is
+// whole; when no more come, what is held stands as it is.
+TEST(TerminalKeyDecoder, HoldsBytesAcrossReadsUntilTheKeyIsWhole) {
+    TerminalKeyDecoder decoder;
+    EXPECT_EQ(decoder.next(true), std::nullopt);
+    decoder.append("a\x1b[");
+    EXPECT_EQ(decoder.next(true), chr('a'));
+    EXPECT_EQ(decoder.next(true), std::nullopt);
+    decoder.append("1;5");
+    EXPECT_EQ(decoder.next(true), std::nullopt);
+    decoder.append("F\x1b");
+    EXPECT_EQ(decoder.next(true), named(KeyName::CtrlEnd));
+    EXPECT_EQ(decoder.next(true), std::nullopt);
+    EXPECT_TRUE(decoder.holdsBytes());
+    EXPECT_EQ(decoder.next(false), named(KeyName::Escape));
+    EXPECT_FALSE(decoder.holdsBytes());
+    EXPECT_EQ(decoder.next(false), std::nullopt);
 }
 
 }  // namespace

@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "platform/Interrupt.h"
-#include "platform/StreamKeys.h"
+#include "platform/StreamKeyDecoder.h"
+#include "platform/StreamKeySource.h"
 
 namespace lifeexp {
 namespace {

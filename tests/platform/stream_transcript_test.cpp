@@ -14,7 +14,7 @@
 #include "platform/ByteSink.h"
 #include "platform/Interrupt.h"
 #include "platform/StreamDisplay.h"
-#include "platform/StreamKeys.h"
+#include "platform/StreamKeySource.h"
 #include "stop/RunStop.h"
 
 namespace lifeexp {

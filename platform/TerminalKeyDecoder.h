@@ -1,7 +1,8 @@
 // The bytes a terminal sends for its keys, turned into the line entry's keys.
-// A pure function of the bytes, so it can be tested and fuzzed on memory; the
-// terminal key source feeds it what it has read and tells it when no more
-// bytes came in time.
+// decodeKey is a pure function of the bytes, so it can be tested and fuzzed
+// on memory; TerminalKeyDecoder holds the bytes read so far for a key source
+// (the terminal's, or any other front end that receives a terminal's bytes)
+// and is told when no more bytes came in time.
 //
 // Escape sequences are split by their byte classes, not by a list of known
 // sequences: CSI (ESC [) takes parameter bytes 0x30–0x3F, then intermediate
@@ -12,6 +13,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "console/Key.h"
@@ -29,7 +31,23 @@ struct DecodedKey {
 // more bytes could still complete or change (a lone ESC, half a UTF-8
 // character, an unfinished escape sequence) give nothing yet; without it they
 // are decoded as they stand: a lone ESC is the Esc key, anything unfinished
-// is one refused key. Empty `bytes` give nothing.
+// is one refused key. Empty `bytes` give nothing. Nothing beyond `bytes` is
+// read, also when it is a view into a longer buffer.
 std::optional<DecodedKey> decodeKey(std::string_view bytes, bool moreMayFollow);
+
+// The bytes received and not yet decoded, taken one key at a time.
+class TerminalKeyDecoder {
+public:
+    void append(std::string_view bytes) { pending_.append(bytes); }
+    bool holdsBytes() const { return !pending_.empty(); }
+
+    // The next key (decodeKey of the bytes held), its bytes taken; nothing
+    // when none are held or, with `moreMayFollow`, when they begin a key not
+    // yet complete. Without it, held bytes always give a key.
+    std::optional<Key> next(bool moreMayFollow);
+
+private:
+    std::string pending_;
+};
 
 }  // namespace lifeexp

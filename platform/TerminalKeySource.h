@@ -1,5 +1,5 @@
 // Keys from a terminal in raw mode. Bytes are read as they come and decoded
-// by decodeKey (platform/KeyDecoder.h); a lone ESC, or an escape sequence or
+// by a TerminalKeyDecoder; a lone ESC, or an escape sequence or
 // UTF-8 character broken off, stands as it is when nothing more comes within
 // 50 ms, so the Esc key never waits for the next key.
 //
@@ -9,9 +9,9 @@
 #pragma once
 
 #include <functional>
-#include <string>
 
 #include "console/Key.h"
+#include "platform/TerminalKeyDecoder.h"
 
 namespace lifeexp {
 
@@ -31,8 +31,8 @@ private:
 
     int fd_;
     std::function<void(int)> onSignal_;
-    std::string pending_;  // bytes read and not yet decoded
-    bool ended_ = false;   // the terminal has hung up
+    TerminalKeyDecoder decoder_;  // the bytes read and not yet decoded
+    bool ended_ = false;          // the terminal has hung up
 };
 
 }  // namespace lifeexp

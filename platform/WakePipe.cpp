@@ -1,4 +1,4 @@
-#include "platform/SignalNote.h"
+#include "platform/WakePipe.h"
 
 #include <fcntl.h>
 #include <unistd.h>

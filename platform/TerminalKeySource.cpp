@@ -1,13 +1,14 @@
-#include "platform/TerminalKeys.h"
+#include "platform/TerminalKeySource.h"
 
 #include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/Interrupt.h"
-#include "platform/KeyDecoder.h"
 #include "platform/TerminalSignals.h"
 
 namespace lifeexp {
@@ -25,22 +26,17 @@ TerminalKeySource::TerminalKeySource(int fd, std::function<void(int)> onSignal)
 
 Key TerminalKeySource::nextKey() {
     for (;;) {
-        if (takeInterrupt()) return Key{KeyName::Break, 0};
+        if (takeInterrupt()) return named(KeyName::Break);
         if (const int signal = takeTerminalSignal(); signal != 0) {
             onSignal_(signal);
             continue;
         }
-        if (const auto decoded = decodeKey(pending_, !ended_)) {
-            pending_.erase(0, decoded->length);
-            return decoded->key;
-        }
-        if (ended_) return Key{KeyName::EndOfInput, 0};
-        const int timeout = pending_.empty() ? -1 : kSequenceWaitMs;
+        if (const std::optional<Key> key = decoder_.next(!ended_)) return *key;
+        if (ended_) return named(KeyName::EndOfInput);
+        const int timeout = decoder_.holdsBytes() ? kSequenceWaitMs : -1;
         if (waitAndRead(timeout) == Wait::TimedOut) {
             // Nothing more came: the bytes stand as they are.
-            const auto decoded = decodeKey(pending_, false);
-            pending_.erase(0, decoded->length);
-            return decoded->key;
+            return *decoder_.next(false);
         }
     }
 }
@@ -62,7 +58,7 @@ TerminalKeySource::Wait TerminalKeySource::waitAndRead(int timeoutMs) {
         char buffer[256];
         const ssize_t got = read(fd_, buffer, sizeof buffer);
         if (got > 0) {
-            pending_.append(buffer, static_cast<std::size_t>(got));
+            decoder_.append(std::string_view(buffer, static_cast<std::size_t>(got)));
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
             // A hung-up terminal reads as end of file or EIO.
             ended_ = true;

@@ -1,4 +1,4 @@
-#include "platform/TerminalMode.h"
+#include "platform/RawMode.h"
 
 #include <unistd.h>
 

@@ -1,16 +1,15 @@
-#include "platform/KeyDecoder.h"
+#include "platform/TerminalKeyDecoder.h"
 
 #include <algorithm>
 #include <cstdint>
 
 #include "platform/Cp437.h"
+#include "platform/KeyTable.h"
 #include "platform/Utf8.h"
 
 namespace lifeexp {
 
 namespace {
-
-constexpr std::uint8_t kEsc = 0x1B;
 
 // Longer than any sequence a terminal sends for a key; a run of parameter
 // bytes beyond it is cut off rather than held without end.
@@ -20,49 +19,7 @@ std::uint8_t byteAt(std::string_view bytes, std::size_t i) {
     return static_cast<std::uint8_t>(bytes[i]);
 }
 
-constexpr Key named(KeyName name) { return Key{name, 0}; }
-constexpr Key character(std::uint8_t code) { return Key{KeyName::Character, code}; }
-
 DecodedKey refused(std::size_t length) { return {named(KeyName::Refused), length}; }
-
-// The keys of the control bytes, as the line entry's key table gives them.
-// Backspace sends 127 on today's terminals, so 127 is Backspace like Ctrl-H;
-// Del has its own escape sequence. Byte 0 (Ctrl-Space, Ctrl-@) comes from a
-// key without a character of its own and is refused.
-Key controlKey(std::uint8_t byte) {
-    switch (byte) {
-        case 3:
-            return named(KeyName::Break);
-        case 5:
-            return named(KeyName::CtrlEnd);
-        case 8:
-        case 127:
-            return named(KeyName::Backspace);
-        case 9:
-            return named(KeyName::Tab);
-        case 13:
-            return named(KeyName::Enter);
-        case 14:
-            return named(KeyName::End);
-        case 18:
-            return named(KeyName::Insert);
-        case 28:
-            return named(KeyName::Right);
-        case 29:
-            return named(KeyName::Left);
-        case 0:
-        case 2:   // Ctrl-Left
-        case 6:   // Ctrl-Right
-        case 10:  // Ctrl-Enter
-        case 11:  // Home
-        case 12:  // Ctrl-Home
-        case 30:  // Up
-        case 31:  // Down
-            return named(KeyName::Refused);
-        default:
-            return character(byte);
-    }
-}
 
 // One UTF-8 character from a lead byte of 0x80 or more. An invalid sequence
 // is refused up to (not including) the first byte that cannot continue it,
@@ -242,9 +199,8 @@ std::optional<DecodedKey> decodeEscape(std::string_view bytes, bool moreMayFollo
 std::optional<DecodedKey> decode(std::string_view bytes, bool moreMayFollow, bool altAllowed) {
     if (bytes.empty()) return std::nullopt;
     const std::uint8_t first = byteAt(bytes, 0);
-    if (first == kEsc) return decodeEscape(bytes, moreMayFollow, altAllowed);
-    if (first < 0x20 || first == 0x7F) return DecodedKey{controlKey(first), 1};
-    if (first < 0x80) return DecodedKey{character(first), 1};
+    if (first == kEscapeIntroducer) return decodeEscape(bytes, moreMayFollow, altAllowed);
+    if (first < 0x80) return DecodedKey{terminalAsciiKey(first), 1};
     return decodeUtf8(bytes, moreMayFollow);
 }
 
@@ -252,6 +208,13 @@ std::optional<DecodedKey> decode(std::string_view bytes, bool moreMayFollow, boo
 
 std::optional<DecodedKey> decodeKey(std::string_view bytes, bool moreMayFollow) {
     return decode(bytes, moreMayFollow, true);
+}
+
+std::optional<Key> TerminalKeyDecoder::next(bool moreMayFollow) {
+    const std::optional<DecodedKey> decoded = decodeKey(pending_, moreMayFollow);
+    if (!decoded) return std::nullopt;
+    pending_.erase(0, decoded->length);
+    return decoded->key;
 }
 
 }  // namespace lifeexp

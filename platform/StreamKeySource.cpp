@@ -1,0 +1,57 @@
+#include "platform/StreamKeySource.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Interrupt.h"
+
+namespace lifeexp {
+
+Key StreamKeySource::nextKey() {
+    // The flag alone first: keys already read need no system call.
+    if (interruptPending() && takeInterrupt()) return named(KeyName::Break);
+    if (next_ == decoded_.size()) {
+        decoded_.clear();
+        next_ = 0;
+        if (!fill()) return named(KeyName::Break);
+    }
+    if (next_ < decoded_.size()) return decoded_[next_++];
+    return named(KeyName::EndOfInput);
+}
+
+bool StreamKeySource::fill() {
+    while (decoded_.empty()) {
+        if (bufferBegin_ < bufferEnd_) {
+            decoder_.decode(buffer_[bufferBegin_++], decoded_);
+            continue;
+        }
+        if (ended_) return true;
+
+        pollfd ready[2] = {{fd_, POLLIN, 0}, {interruptFd(), POLLIN, 0}};
+        if (poll(ready, 2, -1) < 0) {
+            if (errno == EINTR) {
+                if (takeInterrupt()) return false;
+                continue;
+            }
+            ended_ = true;  // cannot wait for input: as good as none left
+        } else if ((ready[1].revents & POLLIN) != 0 && takeInterrupt()) {
+            return false;
+        } else if (ready[0].revents != 0) {
+            const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
+            if (got > 0) {
+                bufferBegin_ = 0;
+                bufferEnd_ = static_cast<std::size_t>(got);
+            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+                // End of input, or input that cannot be read (a closed
+                // descriptor, an I/O error): no key will come again.
+                ended_ = true;
+            }
+        }
+        if (ended_) decoder_.finish(decoded_);
+    }
+    return true;
+}
+
+}  // namespace lifeexp

@@ -1,0 +1,39 @@
+// Keys from a byte stream (standard input as a pipe or a file), decoded by
+// the stream's rules (platform/StreamKeyDecoder.h).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "console/Key.h"
+#include "platform/StreamKeyDecoder.h"
+
+namespace lifeexp {
+
+// Reads keys from a file descriptor. An interrupt noted since the last key
+// (platform/Interrupt.h) comes first, as Break; while it blocks for input an
+// interrupt wakes it with Break. After end of input, or an error reading, it
+// gives EndOfInput from then on and reads no more.
+class StreamKeySource final : public KeySource {
+public:
+    explicit StreamKeySource(int fd) : fd_(fd) {}
+    Key nextKey() override;
+
+private:
+    // Reads and decodes until a key is ready or the input ends; false when
+    // an interrupt came first.
+    bool fill();
+
+    int fd_;
+    StreamKeyDecoder decoder_;
+    std::vector<Key> decoded_;
+    std::size_t next_ = 0;  // the first key of decoded_ not yet given out
+    std::array<std::uint8_t, 4096> buffer_{};
+    std::size_t bufferBegin_ = 0;
+    std::size_t bufferEnd_ = 0;
+    bool ended_ = false;
+};
+
+}  // namespace lifeexp
