@@ -1,9 +1,10 @@
 #include "console/FormatNumber.h"
 
 #include <array>
-#include <bit>
 #include <compare>
 #include <cstdint>
+
+#include "real/BitCast.h"
 
 namespace lifeexp {
 
@@ -35,7 +36,7 @@ struct Unpacked {
 // is always a normal double with the 29 low fraction bits zero; this is the
 // hot path's only contact with the value, and it avoids frexp.
 Unpacked unpack(Real value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value.value());
+    const auto bits = bitCast<std::uint64_t>(value.value());
     const auto fraction = static_cast<std::uint32_t>((bits >> 29) & 0x7FFFFF);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
     return {(bits >> 63) != 0, fraction | 0x800000, biased - 1023 - 23};

@@ -5,6 +5,8 @@
 #include <bit>
 #include <cstdint>
 
+#include "real/BitCast.h"
+
 namespace lifeexp {
 
 namespace {
@@ -249,8 +251,8 @@ void readDecimal(Scanner& s, Decimal& d) {
 // double range), built from their bits since ldexp is not constexpr.
 constexpr double asDouble(const Power& p) {
     const int top = 23 + p.exponent;  // value = 1.f × 2^top
-    return std::bit_cast<double>((std::uint64_t(top + 1023) << 52) |
-                                 ((p.significand - (std::uint64_t(1) << 23)) << 29));
+    return bitCast<double>((std::uint64_t(top + 1023) << 52) |
+                           ((p.significand - (std::uint64_t(1) << 23)) << 29));
 }
 
 constexpr std::array<double, kMaxPower + 1> doubleTable() {

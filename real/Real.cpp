@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "real/BitCast.h"
 #include "stop/RunStop.h"
 
 namespace lifeexp {
@@ -81,7 +82,7 @@ RealResult Real::fromScaled(bool negative, std::uint64_t significand, int expone
     if (exponent < -1022) return {};
     // Exact: the power of two is built from its bits, and the product of at
     // most 53 significant bits stays a double (or lands far below 2^-128).
-    const double power = std::bit_cast<double>(std::uint64_t(exponent + 1023) << 52);
+    const double power = bitCast<double>(std::uint64_t(exponent + 1023) << 52);
     const double magnitude = static_cast<double>(significand) * power;
     return roundToReal(negative ? -magnitude : magnitude);
 }

@@ -17,10 +17,11 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <compare>
 #include <cstdint>
+
+#include "real/BitCast.h"
 
 namespace lifeexp {
 
@@ -111,7 +112,7 @@ inline RealResult add(Real a, Real b) {
     // a zero operand also leaves the other one unchanged, and two zeros give
     // zero below.
     const auto binade = [](Real r) {
-        return static_cast<int>((std::bit_cast<std::uint64_t>(r.value()) << 1) >> 53);
+        return static_cast<int>((bitCast<std::uint64_t>(r.value()) << 1) >> 53);
     };
     // Operands more than 24 binades apart: the larger one, unrounded.
     const int difference = binade(a) - binade(b);
