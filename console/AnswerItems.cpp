@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/Blanks.h"
 #include "console/ParseNumber.h"
 
 namespace lifeexp {
 
 namespace {
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 // The line as the item readers see it: up to its end mark.
 std::string_view upToEndMark(std::string_view line) { return line.substr(0, line.find('\0')); }
@@ -19,11 +18,6 @@ bool onlyBlanksFrom(std::string_view line, std::size_t position) {
 }
 
 }  // namespace
-
-std::size_t skipBlanks(std::string_view line, std::size_t position) {
-    while (position < line.size() && isBlank(line[position])) ++position;
-    return position;
-}
 
 TextItem takeTextItem(std::string_view line) {
     line = upToEndMark(line);

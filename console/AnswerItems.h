@@ -12,9 +12,6 @@
 
 namespace lifeexp {
 
-// The first position from `position` on that is not a blank.
-std::size_t skipBlanks(std::string_view line, std::size_t position);
-
 struct TextItem {
     std::string text;
     std::size_t end = 0;  // where reading goes on behind the item

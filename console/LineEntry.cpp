@@ -2,16 +2,10 @@
 
 #include <algorithm>
 
+#include "console/Blanks.h"
 #include "stop/RunStop.h"
 
 namespace lifeexp {
-
-namespace {
-
-constexpr std::uint8_t kBlank = 32;
-constexpr int kTabStop = 8;
-
-}  // namespace
 
 LineEntry::LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {
     state_.startRow = screen.row();

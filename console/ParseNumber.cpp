@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "console/Blanks.h"
 #include "real/BitCast.h"
 
 namespace lifeexp {
@@ -109,7 +110,7 @@ public:
 
     // The next character after blanks, as a capital; 0 at the end of the text.
     char peek() {
-        while (next_ < text_.size() && isBlank(text_[next_])) ++next_;
+        next_ = skipBlanks(text_, next_);
         if (next_ >= text_.size()) return 0;
         const char c = text_[next_];  // the end mark 0 is returned as it is
         return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -140,8 +141,6 @@ public:
     }
 
 private:
-    static bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-
     std::string_view text_;
     std::size_t next_;  // where the next character is looked for
     std::size_t end_;   // just behind the last character taken

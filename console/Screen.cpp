@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "console/Blanks.h"
 #include "console/FormatNumber.h"
 
 namespace lifeexp {
-
-namespace {
-
-constexpr std::uint8_t kBlank = 32;
-constexpr int kTabStop = 8;
-
-}  // namespace
 
 Screen::Screen(Display& display)
     : display_(display),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/Blanks.h"
 #include "console/ParseNumber.h"
 #include "stop/RunStop.h"
 
@@ -18,8 +19,6 @@ void appendLineNumber(std::vector<std::uint8_t>& block, unsigned number) {
     block.push_back(static_cast<std::uint8_t>(number & 0xFF));
     block.push_back(static_cast<std::uint8_t>((number >> 8) & 0xFF));
 }
-
-bool isBlank(std::uint8_t c) { return c == ' ' || c == '\t' || c == '\n'; }
 
 }  // namespace
 
@@ -47,16 +46,13 @@ Real TableReader::nextTableValue() {
         position_ = std::min(kLineNumberBytes, block_.size());
         started_ = true;
     }
-    skipBlanks();
+    position_ = skipBlanks(textFrom(0), position_);
     if (position_ >= block_.size() || block_[position_] == kEndOfValues) {
         throw RunStop{StopCode::OutOfData};
     }
-    const std::string_view rest(reinterpret_cast<const char*>(block_.data()) + position_,
-                                block_.size() - position_);
-    const ParsedNumber number = parseNumber(rest, 0);
+    const ParsedNumber number = parseNumber(textFrom(position_), 0);
     if (number.overflow) throw RunStop{StopCode::Overflow};
-    position_ += number.end;
-    skipBlanks();
+    position_ = skipBlanks(textFrom(0), position_ + number.end);
     if (position_ >= block_.size()) throw RunStop{StopCode::SyntaxError};
     if (block_[position_] == ',') {
         ++position_;
@@ -69,8 +65,8 @@ Real TableReader::nextTableValue() {
     return number.value;
 }
 
-void TableReader::skipBlanks() {
-    while (position_ < block_.size() && isBlank(block_[position_])) ++position_;
+std::string_view TableReader::textFrom(std::size_t position) const {
+    return {reinterpret_cast<const char*>(block_.data()) + position, block_.size() - position};
 }
 
 }  // namespace lifeexp

@@ -27,7 +27,7 @@ public:
     Real nextTableValue();
 
 private:
-    void skipBlanks();
+    std::string_view textFrom(std::size_t position) const;
 
     std::span<const std::uint8_t> block_;  // not owned; outlives the reader
     std::size_t position_ = 0;

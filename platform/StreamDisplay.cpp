@@ -1,5 +1,6 @@
 #include "platform/StreamDisplay.h"
 
+#include "console/Blanks.h"
 #include "platform/Cp437.h"
 
 namespace lifeexp {
@@ -8,8 +9,6 @@ namespace {
 // Output between key waits is small (a few rows); this only bounds the
 // buffer of a flow that prints a great deal without asking.
 constexpr std::size_t kFlushThreshold = 1 << 16;
-
-constexpr std::uint8_t kBlank = 32;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/Blanks.h"
 #include "console/Screen.h"
 #include "platform/Cp437.h"
 #include "platform/TerminalCodes.h"
@@ -11,8 +12,6 @@
 namespace lifeexp {
 
 namespace {
-
-constexpr std::uint8_t kBlank = 32;
 
 // A cursor movement: ESC [ n <letter>, n left out when it is 1.
 std::string movement(int count, char letter) {
