@@ -7,7 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
+#include "cli/CommandLine.h"
+#include "cli/ExitStatus.h"
 #include "console/Console.h"
 #include "frame/Frame.h"
 #include "platform/ByteSink.h"
@@ -40,9 +44,45 @@ int reportOutputFailure(const OutputFailure& failure) {
     return 1;
 }
 
+// --help and --version: their text on standard output, status 0, or 1 when
+// it cannot be written.
+int printText(std::string_view text) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && written) return 0;
+    return reportOutputFailure(OutputFailure{errno});
+}
+
+// The options that the command line reads but this build does not act on
+// yet: refused rather than ignored.
+const char* optionNotYetBuilt(const Options& options) {
+    if (options.command == Command::Questions) return "--questions";
+    if (options.columns != 0) return "--columns";
+    if (options.plain) return "--plain";
+    if (!options.transcriptPath.empty()) return "--transcript";
+    if (!options.reportPath.empty()) return "--report";
+    if (!options.answersPath.empty()) return "--answers";
+    if (options.strict) return "--strict";
+    if (options.summary) return "--summary";
+    return nullptr;
+}
+
+int reportUsageError(const UsageError& error) {
+    std::fprintf(stderr, "lifeexp: %s\n%s\n", error.problem.c_str(), error.hint.c_str());
+    return kUsageStatus;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    if (commandLine.error) return reportUsageError(*commandLine.error);
+    if (commandLine.options.command == Command::Help) return printText(usageText());
+    if (commandLine.options.command == Command::Version) return printText(versionLine());
+    if (const char* option = optionNotYetBuilt(commandLine.options)) {
+        return reportUsageError(
+            {std::string("option '") + option + "' is not built yet", std::string(kHelpHint)});
+    }
+
     // Writes to a closed pipe fail with EPIPE instead of killing the process.
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;

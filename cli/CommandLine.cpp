@@ -1,0 +1,215 @@
+#include "cli/CommandLine.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cctype>
+
+#include "Version.h"
+
+namespace lifeexp {
+
+namespace {
+
+// getopt_long's values for the options without a short form.
+enum LongOnly : int {
+    kVersionOption = 256,
+    kColumns,
+    kPlain,
+    kTranscript,
+    kReport,
+    kStrict,
+    kAnswers,
+    kQuestions,
+    kSummary,
+};
+
+const option kLongOptions[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, kVersionOption},
+    {"columns", required_argument, nullptr, kColumns},
+    {"plain", no_argument, nullptr, kPlain},
+    {"transcript", required_argument, nullptr, kTranscript},
+    {"report", required_argument, nullptr, kReport},
+    {"strict", no_argument, nullptr, kStrict},
+    {"answers", required_argument, nullptr, kAnswers},
+    {"questions", no_argument, nullptr, kQuestions},
+    {"summary", no_argument, nullptr, kSummary},
+    {nullptr, 0, nullptr, 0},
+};
+
+// "+": the first operand ends the options (no reordering of argv).
+// ":": a missing argument is told apart from an unknown option.
+constexpr const char* kShortOptions = "+:h";
+
+// Text from the command line as it may be shown on standard error: control
+// characters would act on the user's terminal, so they show as "?".
+std::string shown(std::string_view text) {
+    std::string result(text);
+    for (char& c : result) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) c = '?';
+    }
+    return result;
+}
+
+std::string quoted(std::string_view text) { return "'" + shown(text) + "'"; }
+
+std::string optionName(int value) {
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (o->val == value) return std::string("--") + o->name;
+    }
+    return "-" + std::string(1, static_cast<char>(value));
+}
+
+// The long options whose names begin with the one typed (up to any "=").
+std::string possibilities(std::string_view typed) {
+    const std::string_view name = typed.substr(2, typed.find('=') - 2);
+    std::string list;
+    for (const option* o = kLongOptions; o->name != nullptr; ++o) {
+        if (std::string_view(o->name).starts_with(name))
+            list += " '--" + std::string(o->name) + "'";
+    }
+    return list;
+}
+
+// The option text that getopt_long refused: what it has just stepped over.
+UsageError refusedOption(std::string_view typed, int shortOption) {
+    if (!typed.starts_with("--")) {
+        return {"invalid option -- " + quoted(std::string(1, static_cast<char>(shortOption))),
+                std::string(kHelpHint)};
+    }
+    if (shortOption != 0) {
+        return {"option " + quoted(optionName(shortOption)) + " doesn't allow an argument",
+                std::string(kHelpHint)};
+    }
+    const std::string matches = possibilities(typed);
+    if (!matches.empty()) {
+        return {"option " + quoted(typed) + " is ambiguous; possibilities:" + matches,
+                std::string(kHelpHint)};
+    }
+    return {"unrecognized option " + quoted(typed), std::string(kHelpHint)};
+}
+
+UsageError extraOperand(std::string_view operand) {
+    // The hint is a command to copy: the operand quoted for the shell when it
+    // holds anything but the characters of a plain file name.
+    const bool plain = !operand.empty() && std::all_of(operand.begin(), operand.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) ||
+               std::string_view("._-/+").find(c) != std::string_view::npos;
+    });
+    const bool printable = shown(operand) == operand && operand.find('\'') == std::string::npos;
+    const std::string file = plain       ? std::string(operand)
+                             : printable ? quoted(operand)
+                                         : std::string("FILE");
+    return {"extra operand " + quoted(operand),
+            "To type the lines of a file as answers: lifeexp < " + file};
+}
+
+std::optional<UsageError> setColumns(Options& options, std::string_view value) {
+    if (value == "40" || value == "80") {
+        options.columns = value == "40" ? 40 : 80;
+        return std::nullopt;
+    }
+    return UsageError{"invalid argument " + quoted(value) + " for '--columns' (40 or 80)",
+                      std::string(kHelpHint)};
+}
+
+std::optional<UsageError> setPath(std::string& path, int value, std::string_view text) {
+    if (text.empty()) {
+        return UsageError{"option " + quoted(optionName(value)) + " needs a file name",
+                          std::string(kHelpHint)};
+    }
+    path = text;
+    return std::nullopt;
+}
+
+// Applies one option that getopt_long accepted; a bad value is an error.
+std::optional<UsageError> apply(Options& options, int value, const char* argument) {
+    switch (value) {
+        case kColumns:
+            return setColumns(options, argument);
+        case kPlain:
+            options.plain = true;
+            return std::nullopt;
+        case kTranscript:
+            if (std::string_view(argument) == "-") {
+                return UsageError{
+                    "option '--transcript' needs a file name; '-' would be the run's own output",
+                    std::string(kHelpHint)};
+            }
+            return setPath(options.transcriptPath, value, argument);
+        case kReport:
+            return setPath(options.reportPath, value, argument);
+        case kStrict:
+            options.strict = true;
+            return std::nullopt;
+        case kAnswers:
+            return setPath(options.answersPath, value, argument);
+        case kQuestions:
+            options.command = Command::Questions;
+            return std::nullopt;
+        case kSummary:
+            options.summary = true;
+            return std::nullopt;
+    }
+    return UsageError{"unhandled option " + quoted(optionName(value)), std::string(kHelpHint)};
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, char* argv[]) {
+    CommandLine result;
+    Options& options = result.options;
+    opterr = 0;  // the messages are ours
+    optind = 0;  // a full restart of getopt's scan, also for a second call
+    for (;;) {
+        const int value = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+        if (value == -1) break;
+        if (value == 'h' || value == kVersionOption) {
+            options.command = value == 'h' ? Command::Help : Command::Version;
+            return result;
+        }
+        if (value == '?') {
+            result.error = refusedOption(argv[optind - 1], optopt);
+            return result;
+        }
+        if (value == ':') {
+            result.error =
+                UsageError{"option " + quoted(optionName(optopt)) + " requires an argument",
+                           std::string(kHelpHint)};
+            return result;
+        }
+        result.error = apply(options, value, optarg);
+        if (result.error) return result;
+    }
+    if (optind < argc) result.error = extraOperand(argv[optind]);
+    return result;
+}
+
+std::string_view usageText() {
+    return "Usage: lifeexp [OPTION]...\n"
+           "Estimate your life expectancy from a questionnaire, on a terminal or with\n"
+           "standard input and output as pipes.\n"
+           "\n"
+           "  -h, --help             show this help and exit\n"
+           "      --version          show the version and exit\n"
+           "      --columns=N        the row width: 40 or 80 (default: 80, or 40 on a\n"
+           "                         terminal narrower than 80 columns)\n"
+           "      --transcript=FILE  also write to FILE what a pipe would receive\n"
+           "      --report=FILE      after the run, write a JSON report of it to FILE\n"
+           "                         (- for standard output, after the run's output)\n"
+           "      --summary          after the final estimate, a breakdown by section\n"
+           "      --strict           the first refused answer ends the run (status 3)\n"
+           "      --answers=FILE     answers by question id, ID=ANSWER lines\n"
+           "      --questions        list every question with its id, and exit\n"
+           "\n"
+           "Exit status: 0 for every end of a run, 1 when output cannot be written,\n"
+           "2 for a usage error; with --strict 3 for a refused answer, 4 when the\n"
+           "input ends first, 5 for a run-time stop.\n"
+           "See lifeexp(1) for the answers file and the report.\n";
+}
+
+std::string versionLine() { return std::string("lifeexp ") + kVersion + "\n"; }
+
+}  // namespace lifeexp

@@ -1,0 +1,57 @@
+// The command line: GNU-style options read with getopt_long into a plain
+// Options value, or the usage error that stops the program before it runs.
+// Without options a run is exactly the questionnaire with no arguments.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace lifeexp {
+
+// What the program is asked to do.
+enum class Command {
+    Run,        // the questionnaire
+    Help,       // the usage text on standard output
+    Version,    // "lifeexp X.Y.Z" on standard output
+    Questions,  // every question with its id, condition and reading
+};
+
+struct Options {
+    Command command = Command::Run;
+    int columns = 0;  // 40 or 80; 0 when not given (the display chooses)
+    bool plain = false;
+    std::string transcriptPath;  // empty: no transcript
+    std::string reportPath;      // empty: no report; "-": standard output
+    std::string answersPath;     // empty: the answers come from standard input
+    bool strict = false;
+    bool summary = false;
+
+    friend bool operator==(const Options&, const Options&) = default;
+};
+
+// One line naming the problem, and a hint line; both without "lifeexp: ".
+struct UsageError {
+    std::string problem;
+    std::string hint;
+};
+
+struct CommandLine {
+    Options options;
+    std::optional<UsageError> error;
+};
+
+// Reads argv[1…argc−1]. --help and --version act where they stand: what
+// follows them is not read. `--` ends the options; an operand is an error.
+CommandLine parseCommandLine(int argc, char* argv[]);
+
+// The text of --help, ending in a newline.
+std::string_view usageText();
+
+// The text of --version: "lifeexp X.Y.Z" and a newline.
+std::string versionLine();
+
+// The hint that follows every usage error but the operand's.
+inline constexpr std::string_view kHelpHint = "Try 'lifeexp --help' for more information.";
+
+}  // namespace lifeexp

@@ -1,0 +1,166 @@
+// The command-line parser: every option and its value, each usage error's
+// two lines, where --help and --version stop the reading, `--` and operands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/CommandLine.h"
+
+namespace lifeexp {
+namespace {
+
+// Runs the parser on "lifeexp" followed by `arguments`, as main would.
+CommandLine parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "lifeexp");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+}
+
+struct Accepted {
+    std::vector<std::string> arguments;
+    Options expected;
+};
+
+Options with(void (*set)(Options&)) {
+    Options options;
+    set(options);
+    return options;
+}
+
+std::string describe(const Options& o) {
+    return "command " + std::to_string(static_cast<int>(o.command)) + ", columns " +
+           std::to_string(o.columns) + ", plain " + std::to_string(o.plain) + ", transcript [" +
+           o.transcriptPath + "], report [" + o.reportPath + "], answers [" + o.answersPath +
+           "], strict " + std::to_string(o.strict) + ", summary " + std::to_string(o.summary);
+}
+
+TEST(CommandLineTest, EveryOptionAndItsValue) {
+    const Accepted cases[] = {
+        {{}, Options{}},
+        {{"-h"}, with([](Options& o) { o.command = Command::Help; })},
+        {{"--help"}, with([](Options& o) { o.command = Command::Help; })},
+        {{"--version"}, with([](Options& o) { o.command = Command::Version; })},
+        {{"--questions"}, with([](Options& o) { o.command = Command::Questions; })},
+        {{"--columns=40"}, with([](Options& o) { o.columns = 40; })},
+        {{"--columns", "80"}, with([](Options& o) { o.columns = 80; })},
+        {{"--plain"}, with([](Options& o) { o.plain = true; })},
+        {{"--transcript=run.txt"}, with([](Options& o) { o.transcriptPath = "run.txt"; })},
+        {{"--transcript", "a b"}, with([](Options& o) { o.transcriptPath = "a b"; })},
+        {{"--report=r.json"}, with([](Options& o) { o.reportPath = "r.json"; })},
+        {{"--report", "-"}, with([](Options& o) { o.reportPath = "-"; })},
+        {{"--answers=a.txt"}, with([](Options& o) { o.answersPath = "a.txt"; })},
+        {{"--answers", "--strict"}, with([](Options& o) { o.answersPath = "--strict"; })},
+        {{"--strict"}, with([](Options& o) { o.strict = true; })},
+        {{"--summary"}, with([](Options& o) { o.summary = true; })},
+        // Unambiguous abbreviations are the long option.
+        {{"--col=40", "--sum", "--str"}, with([](Options& o) {
+             o.columns = 40;
+             o.summary = true;
+             o.strict = true;
+         })},
+        // A later value of the same option replaces the earlier one.
+        {{"--columns=40", "--columns=80"}, with([](Options& o) { o.columns = 80; })},
+        {{"--strict", "--"}, with([](Options& o) { o.strict = true; })},
+        // --help and --version act where they stand; the rest is not read.
+        {{"--help", "--columns=60", "answers.txt"},
+         with([](Options& o) { o.command = Command::Help; })},
+        {{"--strict", "--version", "--bogus"}, with([](Options& o) {
+             o.strict = true;
+             o.command = Command::Version;
+         })},
+        {{"--version", "--help"}, with([](Options& o) { o.command = Command::Version; })},
+        {{"-hx"}, with([](Options& o) { o.command = Command::Help; })},
+    };
+    for (const Accepted& c : cases) {
+        const CommandLine result = parse(c.arguments);
+        std::string arguments;
+        for (const std::string& a : c.arguments) arguments += " [" + a + "]";
+        EXPECT_FALSE(result.error) << arguments << ": " << result.error->problem;
+        EXPECT_TRUE(result.options == c.expected)
+            << arguments << "\n  expected " << describe(c.expected) << "\n  actual   "
+            << describe(result.options);
+    }
+}
+
+struct Refused {
+    std::vector<std::string> arguments;
+    std::string problem;
+    std::string hint;
+};
+
+const std::string kHint(kHelpHint);
+
+TEST(CommandLineTest, EachUsageErrorNamesItsProblemAndGivesAHint) {
+    const Refused cases[] = {
+        {{"--bogus"}, "unrecognized option '--bogus'", kHint},
+        {{"--bogus=1"}, "unrecognized option '--bogus=1'", kHint},
+        {{"-x"}, "invalid option -- 'x'", kHint},
+        {{"-c40"}, "invalid option -- 'c'", kHint},
+        {{"--s"}, "option '--s' is ambiguous; possibilities: '--strict' '--summary'", kHint},
+        {{"--columns"}, "option '--columns' requires an argument", kHint},
+        {{"--report"}, "option '--report' requires an argument", kHint},
+        {{"--transcript"}, "option '--transcript' requires an argument", kHint},
+        {{"--answers"}, "option '--answers' requires an argument", kHint},
+        {{"--help=yes"}, "option '--help' doesn't allow an argument", kHint},
+        {{"--strict=1"}, "option '--strict' doesn't allow an argument", kHint},
+        {{"--columns=60"}, "invalid argument '60' for '--columns' (40 or 80)", kHint},
+        {{"--columns="}, "invalid argument '' for '--columns' (40 or 80)", kHint},
+        {{"--columns", "40x"}, "invalid argument '40x' for '--columns' (40 or 80)", kHint},
+        {{"--col=080"}, "invalid argument '080' for '--columns' (40 or 80)", kHint},
+        {{"--report="}, "option '--report' needs a file name", kHint},
+        {{"--answers="}, "option '--answers' needs a file name", kHint},
+        {{"--transcript="}, "option '--transcript' needs a file name", kHint},
+        {{"--transcript=-"},
+         "option '--transcript' needs a file name; '-' would be the run's own output",
+         kHint},
+        // An operand: the hint shows how a file's lines are typed as answers.
+        {{"answers.txt"},
+         "extra operand 'answers.txt'",
+         "To type the lines of a file as answers: lifeexp < answers.txt"},
+        {{"-"}, "extra operand '-'", "To type the lines of a file as answers: lifeexp < -"},
+        {{"--", "--help"},
+         "extra operand '--help'",
+         "To type the lines of a file as answers: lifeexp < --help"},
+        {{"my answers"},
+         "extra operand 'my answers'",
+         "To type the lines of a file as answers: lifeexp < 'my answers'"},
+        // Text that would act on a terminal is shown as "?", and not offered as a command.
+        {{"a\x1b[2Jb"},
+         "extra operand 'a?[2Jb'",
+         "To type the lines of a file as answers: lifeexp < FILE"},
+        {{"--\x07x"}, "unrecognized option '--?x'", kHint},
+        {{"it's"},
+         "extra operand 'it's'",
+         "To type the lines of a file as answers: lifeexp < FILE"},
+        // The first operand ends the options: what follows is not an option.
+        {{"answers.txt", "--help"},
+         "extra operand 'answers.txt'",
+         "To type the lines of a file as answers: lifeexp < answers.txt"},
+        // The first problem is the one reported.
+        {{"--columns=50", "--bogus"}, "invalid argument '50' for '--columns' (40 or 80)", kHint},
+        {{"--strict", "--bogus", "--help"}, "unrecognized option '--bogus'", kHint},
+    };
+    for (const Refused& c : cases) {
+        const CommandLine result = parse(c.arguments);
+        std::string arguments;
+        for (const std::string& a : c.arguments) arguments += " [" + a + "]";
+        ASSERT_TRUE(result.error) << arguments;
+        EXPECT_EQ(result.error->problem, c.problem) << arguments;
+        EXPECT_EQ(result.error->hint, c.hint) << arguments;
+    }
+}
+
+TEST(CommandLineTest, ASecondParseStartsAfresh) {
+    // getopt keeps its place between calls; each parse must start from the
+    // beginning, also after one that stopped inside a group of short options.
+    EXPECT_TRUE(parse({"-hx"}).options.command == Command::Help);
+    EXPECT_TRUE(parse({"-x"}).error);
+    EXPECT_EQ(parse({"--columns=40"}).options.columns, 40);
+    EXPECT_FALSE(parse({}).error);
+}
+
+}  // namespace
+}  // namespace lifeexp

@@ -1,0 +1,131 @@
+#!/usr/bin/env python3
+"""The built program's command line: --help, --version and the usage errors,
+on pipes and on a terminal (a pseudo-terminal), with their exact output,
+standard error and exit status.
+
+Usage: test_command_line.py PATH-TO-LIFEEXP
+"""
+
+import os
+import pty
+import re
+import select
+import subprocess
+import sys
+import termios
+import time
+import unittest
+
+PROGRAM = None
+TIMEOUT = 10
+HINT = "Try 'lifeexp --help' for more information.\n"
+
+
+def run(*arguments, stdin=b""):
+    return subprocess.run([PROGRAM, *arguments], input=stdin, capture_output=True,
+                          timeout=TIMEOUT)
+
+
+def run_on_terminal(*arguments):
+    """Runs with a pseudo-terminal as standard input and output and standard
+    error on a pipe. Returns the bytes the terminal received, standard error,
+    the status, and whether the terminal's settings came back unchanged."""
+    leader, follower = pty.openpty()
+    try:
+        before = termios.tcgetattr(follower)
+        process = subprocess.Popen([PROGRAM, *arguments], stdin=follower, stdout=follower,
+                                   stderr=subprocess.PIPE, start_new_session=True)
+        _, err = process.communicate(timeout=TIMEOUT)
+        after = termios.tcgetattr(follower)
+        shown = b""
+        while select.select([leader], [], [], 0.2)[0]:
+            try:
+                chunk = os.read(leader, 4096)
+            except OSError:
+                break
+            if not chunk:
+                break
+            shown += chunk
+        return shown, err, process.returncode, before == after
+    finally:
+        os.close(leader)
+        os.close(follower)
+
+
+def manual_page():
+    """The manual page as built beside the program."""
+    with open(os.path.join(os.path.dirname(PROGRAM), "lifeexp.1")) as page:
+        return page.read()
+
+
+class HelpAndVersion(unittest.TestCase):
+    def test_help_is_the_usage_on_standard_output(self):
+        for option in ("-h", "--help", "--he"):
+            result = run(option)
+            self.assertEqual(result.returncode, 0, option)
+            self.assertEqual(result.stderr, b"", option)
+            self.assertTrue(result.stdout.startswith(b"Usage: lifeexp [OPTION]...\n"), option)
+            # Nothing of the questionnaire runs.
+            self.assertNotIn(b"life expectancy.\n---", result.stdout, option)
+
+    def test_version_is_the_manual_pages_version(self):
+        result = run("--version")
+        self.assertEqual(result.returncode, 0)
+        self.assertEqual(result.stderr, b"")
+        match = re.fullmatch(rb"lifeexp (\d+\.\d+\.\d+)\n", result.stdout)
+        self.assertIsNotNone(match, result.stdout)
+        header = manual_page().splitlines()[0]
+        self.assertIn(f'"lifeexp {match.group(1).decode()}"', header)
+
+    def test_help_that_cannot_be_written_is_status_1(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([PROGRAM, "--help"], stdout=full, capture_output=False,
+                                    stderr=subprocess.PIPE, timeout=TIMEOUT)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, b"lifeexp: cannot write output: No space left on device\n")
+
+    def test_help_on_a_terminal_only_prints(self):
+        shown, err, status, unchanged = run_on_terminal("--help")
+        self.assertEqual(status, 0)
+        self.assertEqual(err, b"")
+        self.assertTrue(unchanged)
+        # The terminal's own line discipline turns LF into CR LF; no escape
+        # sequence (clear screen, cursor shape) is sent.
+        self.assertTrue(shown.startswith(b"Usage: lifeexp [OPTION]...\r\n"), shown[:80])
+        self.assertNotIn(b"\x1b", shown)
+
+
+class UsageErrors(unittest.TestCase):
+    CASES = [
+        (["--bogus"], "lifeexp: unrecognized option '--bogus'\n" + HINT),
+        (["--columns=60"], "lifeexp: invalid argument '60' for '--columns' (40 or 80)\n" + HINT),
+        (["--report"], "lifeexp: option '--report' requires an argument\n" + HINT),
+        (["answers.txt"], "lifeexp: extra operand 'answers.txt'\n"
+                          "To type the lines of a file as answers: lifeexp < answers.txt\n"),
+    ]
+
+    def test_on_pipes_two_lines_status_2_and_nothing_run(self):
+        for arguments, err in self.CASES:
+            result = run(*arguments, stdin=b"40\nm\n")
+            self.assertEqual(result.returncode, 2, arguments)
+            self.assertEqual(result.stderr.decode(), err, arguments)
+            self.assertEqual(result.stdout, b"", arguments)
+
+    def test_on_a_terminal_the_terminal_is_untouched(self):
+        for arguments, err in self.CASES:
+            shown, stderr, status, unchanged = run_on_terminal(*arguments)
+            self.assertEqual(status, 2, arguments)
+            self.assertEqual(stderr.decode(), err, arguments)
+            self.assertEqual(shown, b"", arguments)
+            self.assertTrue(unchanged, arguments)
+
+    def test_double_dash_ends_the_options(self):
+        result = run("--", "--help")
+        self.assertEqual(result.returncode, 2)
+        self.assertEqual(result.stdout, b"")
+        self.assertTrue(result.stderr.startswith(b"lifeexp: extra operand '--help'\n"))
+
+
+if __name__ == "__main__":
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
