@@ -1,6 +1,8 @@
-// formatNumber against snprintf("%.7G") and std::to_chars(float) on the same
-// values: running estimates from 69.9 to 90, typical answers, and a few very
-// small and very large numbers. Compare the items/s of the three.
+// formatNumber against std::to_chars(float, general, 7), the like-for-like
+// form (seven significant digits, fixed or exponent form), on the same values:
+// running estimates from 69.9 to 90, typical answers, and a few very small and
+// very large numbers. Beside them the shortest form of std::to_chars(float) and
+// snprintf("%.7G"). Compare the items/s.
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -44,6 +46,17 @@ const std::vector<Real>& values() {
     return v;
 }
 
+// The same values as floats (each Real here is one exactly), converted
+// before the loops so that no form pays for a conversion.
+const std::vector<float>& floatValues() {
+    static const std::vector<float> v = [] {
+        std::vector<float> floats;
+        for (Real r : values()) floats.push_back(static_cast<float>(r.value()));
+        return floats;
+    }();
+    return v;
+}
+
 void formatNumber(benchmark::State& state) {
     char text[lifeexp::kMaxNumberText];
     for (auto _ : state) {
@@ -66,12 +79,23 @@ void snprintfG7(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values().size()));
 }
 
-void toCharsFloat(benchmark::State& state) {
+void toCharsGeneral7(benchmark::State& state) {
     char text[32];
     for (auto _ : state) {
-        for (Real v : values()) {
+        for (float v : floatValues()) {
             benchmark::DoNotOptimize(
-                std::to_chars(text, text + sizeof text, static_cast<float>(v.value())));
+                std::to_chars(text, text + sizeof text, v, std::chars_format::general, 7));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(values().size()));
+}
+
+void toCharsShortest(benchmark::State& state) {
+    char text[32];
+    for (auto _ : state) {
+        for (float v : floatValues()) {
+            benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, v));
             benchmark::ClobberMemory();
         }
     }
@@ -79,8 +103,9 @@ void toCharsFloat(benchmark::State& state) {
 }
 
 BENCHMARK(formatNumber);
+BENCHMARK(toCharsGeneral7);
+BENCHMARK(toCharsShortest);
 BENCHMARK(snprintfG7);
-BENCHMARK(toCharsFloat);
 
 }  // namespace
 
