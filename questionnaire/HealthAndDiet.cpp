@@ -1,6 +1,5 @@
 // The second section, HEALTH AND DIET: overweight, smoking, drinking, exercise and sleep, with
 // notes after drinking and sleep, and a check-up question for women over 30 and men over 40.
-#include "questionnaire/Adjustment.h"
 #include "questionnaire/AnswerTests.h"
 #include "questionnaire/Sections.h"
 
@@ -24,92 +23,56 @@ Real smokingDeduction(Real packs) {
 }  // namespace
 
 void runHealthAndDiet(Script& script) {
-    State& state = script.state;
+    State& state = script.state();
 
-    script.at(830);
-    script.blankLine();
-    state.numberAnswer = script.askNumber("How many pounds overweight are you");
+    script.blankLine(830);
+    state.numberAnswer = script.askNumber(830, "How many pounds overweight are you");
     script.at(850);
     state.deduction = state.numberAnswer / real(10);
-    script.at(870);
-    applyOperandAdjustment(script, "-", state.deduction,
-                           [&] { return state.expectancy - state.deduction; });
+    script.applyOperandAdjustment(870, "-", state.deduction,
+                                  [&] { return state.expectancy - state.deduction; });
 
-    script.at(890);
-    script.blankLine();
-    state.numberAnswer = script.askNumber("How many packs of cigarettes do you smoke a day");
+    script.blankLine(890);
+    state.numberAnswer = script.askNumber(890, "How many packs of cigarettes do you smoke a day");
     script.at(920);
     state.deduction = smokingDeduction(state.numberAnswer);
-    script.at(1000);
-    applyOperandAdjustment(script, "-", state.deduction,
-                           [&] { return state.expectancy - state.deduction; });
+    script.applyOperandAdjustment(1000, "-", state.deduction,
+                                  [&] { return state.expectancy - state.deduction; });
 
-    script.at(1030);
-    script.blankLine();
-    state.numberAnswer = script.askNumber("How many drinks do you have a day");
-    if (state.numberAnswer == real(0)) {
-        script.at(1050);
-        applyAdjustment(script, "-1=", real(-1));
-    } else if (state.numberAnswer <= real(2)) {
-        script.at(1060);
-        applyAdjustment(script, "+3=", real(3));
-    } else {
-        script.at(1070);
-        applyAdjustment(script, "-8=", real(-8));
-    }
+    script.blankLine(1030);
+    state.numberAnswer = script.askNumber(1030, "How many drinks do you have a day");
+    script.applyAdjustment(state.numberAnswer == real(0)   ? earns(1050, "-1=", real(-1))
+                           : state.numberAnswer <= real(2) ? earns(1060, "+3=", real(3))
+                                                           : earns(1070, "-8=", real(-8)));
 
-    script.at(1110);
-    script.blankLine();
-    script.textLine("Moderate drinking (up to two drinks per day) reduces stress and");
-    script.at(1120);
-    script.textLine("aids digestion.  Heavy drinking, however, produces");
-    script.at(1130);
-    script.textLine("physiological damage.  As for non-drinkers, they may have");
-    script.at(1140);
-    script.textLine("rather rigid value systems and may undergo stress in");
-    script.at(1150);
-    script.textLine("maintaining them.");
-    script.blankLine();
+    script.blankLine(1110);
+    script.textLine(1110, "Moderate drinking (up to two drinks per day) reduces stress and");
+    script.textLine(1120, "aids digestion.  Heavy drinking, however, produces");
+    script.textLine(1130, "physiological damage.  As for non-drinkers, they may have");
+    script.textLine(1140, "rather rigid value systems and may undergo stress in");
+    script.textLine(1150, "maintaining them.");
+    script.blankLine(1150);
 
-    script.at(1170);
-    script.blankLine();
-    script.textLine("Do you exercise moderately -- jog, bike ride, take long walks,");
-    script.at(1190);
-    state.textAnswer = script.askText("swim -- at least 2 or 3 times a week");
-    if (isNo(state.textAnswer)) {
-        script.at(1210);
-        applyAdjustment(script, "+0=");
-    } else {
-        script.at(1220);
-        applyAdjustment(script, "+3=", real(3));
-    }
+    script.blankLine(1170);
+    script.textLine(1170, "Do you exercise moderately -- jog, bike ride, take long walks,");
+    state.textAnswer = script.askText(1190, "swim -- at least 2 or 3 times a week");
+    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(1210, "+0=")
+                                                  : earns(1220, "+3=", real(3)));
 
-    script.at(1230);
-    script.blankLine();
-    state.numberAnswer = script.askNumber("How many hours do you sleep each day");
-    if (state.numberAnswer < real(9)) {
-        script.at(1260);
-        applyAdjustment(script, "-0=");
-    } else if (state.numberAnswer < real(10)) {
-        // Exactly 9, and anything short of 10, as 9.
-        script.at(1270);
-        applyAdjustment(script, "-4=", real(-4));
-    } else {
-        script.at(1280);
-        applyAdjustment(script, "-6=", real(-6));
-    }
+    script.blankLine(1230);
+    state.numberAnswer = script.askNumber(1230, "How many hours do you sleep each day");
+    // Exactly 9, and anything short of 10, as 9.
+    script.applyAdjustment(state.numberAnswer < real(9)    ? unchanged(1260, "-0=")
+                           : state.numberAnswer < real(10) ? earns(1270, "-4=", real(-4))
+                                                           : earns(1280, "-6=", real(-6)));
 
-    script.at(1290);
-    script.blankLine();
-    script.blankLine();
-    script.at(1320);
-    script.blankLine();
-    script.textLine("Adults that sleep too much use too many hours in nonphysical");
-    script.at(1340);
-    script.textLine("activity and may be unhappy and sleep as an escape or may be");
-    script.at(1350);
-    script.textLine("ill.  Depressed people have shorter life expectancies.");
-    script.blankLine();
+    script.blankLine(1290);
+    script.blankLine(1290);
+    script.blankLine(1320);
+    script.textLine(1320, "Adults that sleep too much use too many hours in nonphysical");
+    script.textLine(1340, "activity and may be unhappy and sleep as an escape or may be");
+    script.textLine(1350, "ill.  Depressed people have shorter life expectancies.");
+    script.blankLine(1350);
 
     script.at(1360);
     const bool woman = state.sex == "F";
@@ -117,35 +80,19 @@ void runHealthAndDiet(Script& script) {
     if (state.age <= lastAgeWithoutCheckUp) return;
 
     if (woman) {
-        script.at(1390);
-        script.blankLine();
-        script.textLine("Do you have a breast examination and pap smear at least once a");
-        script.at(1400);
-        state.textAnswer = script.askText("year");
-        if (isNo(state.textAnswer)) {
-            script.at(1410);
-            applyAdjustment(script, "+0=");
-        } else {
-            script.at(1415);
-            applyAdjustment(script, "+2=", real(2));
-        }
-        script.at(1420);
-        script.blankLine();
+        script.blankLine(1390);
+        script.textLine(1390, "Do you have a breast examination and pap smear at least once a");
+        state.textAnswer = script.askText(1400, "year");
+        script.applyAdjustment(isNo(state.textAnswer) ? unchanged(1410, "+0=")
+                                                      : earns(1415, "+2=", real(2)));
+        script.blankLine(1420);
     } else {
-        script.at(1440);
-        script.blankLine();
-        script.textLine("Do you have a physical and proctoscopic examination at least");
-        script.at(1450);
-        state.textAnswer = script.askText("once a year");
-        if (isNo(state.textAnswer)) {
-            script.at(1460);
-            applyAdjustment(script, "+0=");
-        } else {
-            script.at(1470);
-            applyAdjustment(script, "+2=", real(2));
-        }
-        script.at(1480);
-        script.blankLine();
+        script.blankLine(1440);
+        script.textLine(1440, "Do you have a physical and proctoscopic examination at least");
+        state.textAnswer = script.askText(1450, "once a year");
+        script.applyAdjustment(isNo(state.textAnswer) ? unchanged(1460, "+0=")
+                                                      : earns(1470, "+2=", real(2)));
+        script.blankLine(1480);
     }
 }
 

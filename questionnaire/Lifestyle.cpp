@@ -1,35 +1,24 @@
 // The fourth section, LIFESTYLE: where the person lives, partner or years single, two
 // temperament ratings, seat belts and a happiness rating on a printed scale. The ratings and the
 // years single count as typed, fractions and negative values included.
-#include "questionnaire/Adjustment.h"
 #include "questionnaire/AnswerTests.h"
 #include "questionnaire/Sections.h"
 
 namespace lifeexp {
 
 void runLifestyle(Script& script) {
-    State& state = script.state;
-    Console& console = script.console;
+    State& state = script.state();
 
-    script.at(2220);
-    script.blankLine();
-    state.textAnswer = script.askText("Do you live in a rural or an urban area");
-    if (firstLetterIs(state.textAnswer, 'R')) {
-        script.at(2240);
-        applyAdjustment(script, "+1=", real(1));
-    } else {
-        script.at(2250);
-        applyAdjustment(script, "-1=", real(-1));
-    }
-    script.at(2260);
-    script.blankLine();
+    script.blankLine(2220);
+    state.textAnswer = script.askText(2220, "Do you live in a rural or an urban area");
+    script.applyAdjustment(firstLetterIs(state.textAnswer, 'R') ? earns(2240, "+1=", real(1))
+                                                                : earns(2250, "-1=", real(-1)));
+    script.blankLine(2260);
 
-    script.at(2270);
     state.textAnswer =
-        script.askText("Are you married or living with someone on a permanent basis");
+        script.askText(2270, "Are you married or living with someone on a permanent basis");
     if (firstLetterIs(state.textAnswer, 'Y')) {
-        script.at(2300);
-        applyAdjustment(script, "+3=", real(3));
+        script.applyAdjustment(earns(2300, "+3=", real(3)));
     } else {
         // The years single are asked only of those who have had adult years
         // past 25; the others lose nothing, shown as "-" 0.
@@ -39,71 +28,46 @@ void runLifestyle(Script& script) {
         if (state.numberAnswer <= real(0)) {
             state.numberAnswer = real(0);
         } else {
-            script.at(2320);
-            script.blankLine();
-            console.printText("How many of the past");
-            console.printNumber(state.numberAnswer);
-            script.at(2330);
-            state.numberAnswer = script.askNumber("years were you single");
+            script.blankLine(2320);
+            script.printItems(2320, {"How many of the past", state.numberAnswer});
+            state.numberAnswer = script.askNumber(2330, "years were you single");
             script.at(2340);
             state.numberAnswer = state.numberAnswer / real(10);
         }
-        script.at(2350);
-        applyOperandAdjustment(script, "-", state.numberAnswer,
-                               [&] { return state.expectancy - state.numberAnswer; });
+        script.applyOperandAdjustment(2350, "-", state.numberAnswer,
+                                      [&] { return state.expectancy - state.numberAnswer; });
     }
-    script.at(2360);
-    script.blankLine();
+    script.blankLine(2360);
 
-    script.at(2370);
-    script.textLine("On a scale of 0 to 3, how much of a calm, passive person are");
-    script.at(2380);
-    state.numberAnswer = script.askNumber("you (3 is the most calm)");
-    script.at(2400);
-    applyOperandAdjustment(script, "+", state.numberAnswer,
-                           [&] { return state.expectancy + state.numberAnswer; });
-    script.at(2410);
-    script.blankLine();
+    script.textLine(2370, "On a scale of 0 to 3, how much of a calm, passive person are");
+    state.numberAnswer = script.askNumber(2380, "you (3 is the most calm)");
+    script.applyOperandAdjustment(2400, "+", state.numberAnswer,
+                                  [&] { return state.expectancy + state.numberAnswer; });
+    script.blankLine(2410);
 
-    script.at(2420);
-    script.textLine("On a scale of 0 to 5, how much of an aggressive, intense and");
-    script.at(2430);
-    script.textLine("competitive person are you (5 is the most aggressive, intense,");
-    script.at(2440);
-    state.numberAnswer = script.askNumber("and or competitive");
-    script.at(2460);
-    applyOperandAdjustment(script, "-", state.numberAnswer,
-                           [&] { return state.expectancy - state.numberAnswer; });
-    script.at(2470);
-    script.blankLine();
+    script.textLine(2420, "On a scale of 0 to 5, how much of an aggressive, intense and");
+    script.textLine(2430, "competitive person are you (5 is the most aggressive, intense,");
+    state.numberAnswer = script.askNumber(2440, "and or competitive");
+    script.applyOperandAdjustment(2460, "-", state.numberAnswer,
+                                  [&] { return state.expectancy - state.numberAnswer; });
+    script.blankLine(2470);
 
-    script.at(2480);
-    script.textLine("Do you use your car's seat belts and follow speed limits");
-    script.at(2490);
-    state.textAnswer = script.askText("regularly");
-    if (isNo(state.textAnswer)) {
-        script.at(2510);
-        applyAdjustment(script, "+0=");
-    } else {
-        script.at(2520);
-        applyAdjustment(script, "+1=", real(1));
-    }
-    script.at(2530);
-    script.blankLine();
+    script.textLine(2480, "Do you use your car's seat belts and follow speed limits");
+    state.textAnswer = script.askText(2490, "regularly");
+    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(2510, "+0=")
+                                                  : earns(2520, "+1=", real(1)));
+    script.blankLine(2530);
 
     // The answer is typed from column 14, under the "3" of the scale.
-    script.at(2540);
-    script.textLine("On the following scale how would you rate yourself?");
-    script.at(2545);
-    script.blankLine();
-    script.at(2550);
-    script.textLine("      HAPPY: 3  2  1  0 -1 -2 -3 :UNHAPPY");
-    script.at(2560);
-    console.printTab(12);
-    state.numberAnswer = script.askNumber("");
-    script.at(sign(state.numberAnswer) == Sign::Negative ? 2590 : 2580);
-    applyOperandAdjustment(script, "+", state.numberAnswer,
-                           [&] { return state.expectancy + state.numberAnswer; });
+    script.textLine(2540, "On the following scale how would you rate yourself?");
+    script.blankLine(2545);
+    script.textLine(2550, "      HAPPY: 3  2  1  0 -1 -2 -3 :UNHAPPY");
+    script.printTab(2560, 12);
+    state.numberAnswer = script.askNumber(2560, "");
+    // Answers of 0 or more are added at line 2580, negative ones at line 2590.
+    const int happinessLine = sign(state.numberAnswer) == Sign::Negative ? 2590 : 2580;
+    script.applyOperandAdjustment(happinessLine, "+", state.numberAnswer,
+                                  [&] { return state.expectancy + state.numberAnswer; });
 }
 
 }  // namespace lifeexp

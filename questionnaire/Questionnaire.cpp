@@ -3,27 +3,24 @@
 #include <cstdint>
 
 #include "frame/TextOps.h"
-#include "questionnaire/Adjustment.h"
 #include "questionnaire/Sections.h"
 
 namespace lifeexp {
 
 namespace {
 
-// A line of 60 dashes, always printed from the start of a line.
+// A line of 60 dashes, always printed from the start of a line: 59 text items
+// and a 60th that ends the line.
 void printRule(Script& script) {
-    script.at(3000);
-    for (int i = 0; i < 59; ++i) script.console.printText("-");
-    script.textLine("-");
+    for (int i = 0; i < 59; ++i) script.printItems(3000, {"-"});
+    script.textLine(3000, "-");
 }
 
 // A section's heading between two rules. The heading is one text item with a
 // tab between its colon and its title.
-void printHeading(Script& script, int ruleLine, int headingLine, std::string_view heading) {
-    script.at(ruleLine);
+void printHeading(Script& script, int headingLine, std::string_view heading) {
     printRule(script);
-    script.at(headingLine);
-    script.textLine(heading);
+    script.textLine(headingLine, heading);
     printRule(script);
 }
 
@@ -32,49 +29,36 @@ void printHeading(Script& script, int ruleLine, int headingLine, std::string_vie
 int Questionnaire::currentLine() const { return state_.line; }
 
 void Questionnaire::run(Console& console) {
-    Script script{console, state_};
+    Script script(console, state_);
     State& state = state_;
 
-    script.at(15);
-    script.blankLine();
-    script.blankLine();
+    script.blankLine(15);
+    script.blankLine(15);
     printRule(script);
-    script.at(20);
-    script.textLine("This program determines your life expectancy.");
-    script.at(25);
+    script.textLine(20, "This program determines your life expectancy.");
     printRule(script);
-    script.blankLine();
-    script.blankLine();
-    script.blankLine();
+    script.blankLine(25);
+    script.blankLine(25);
+    script.blankLine(25);
 
-    script.at(60);
-    script.textLine("The following, though not validated, is based on the best");
-    script.at(70);
-    script.textLine("scientific evidence available today.  While scientists still");
-    script.at(80);
-    script.textLine("don't know all of the variables causing long life, they are");
-    script.at(90);
-    script.textLine("aware of some of the phenomena that seem to be correlated with");
-    script.at(100);
-    script.textLine("longevity.  This program is based on that data and starts with");
-    script.at(110);
-    script.textLine("individuals at least 20 years old.");
+    script.textLine(60, "The following, though not validated, is based on the best");
+    script.textLine(70, "scientific evidence available today.  While scientists still");
+    script.textLine(80, "don't know all of the variables causing long life, they are");
+    script.textLine(90, "aware of some of the phenomena that seem to be correlated with");
+    script.textLine(100, "longevity.  This program is based on that data and starts with");
+    script.textLine(110, "individuals at least 20 years old.");
 
-    script.at(140);
-    script.blankLine();
-    state.age = script.askNumber("What is your age in years");
-    script.at(160);
+    script.blankLine(140);
+    state.age = script.askNumber(140, "What is your age in years");
     if (state.age < real(20)) {
-        script.textLine("Sorry, you must be at least 20.");
+        script.textLine(160, "Sorry, you must be at least 20.");
         return;
     }
 
     // Only the first character counts; clearing bit 32 of its code makes a
-    // lower-case letter upper-case. An empty answer is refused like a
-    // malformed line and asked again.
-    script.at(170);
-    script.blankLine();
-    while ((state.sex = script.askText("What is your sex")).empty()) console.refuseAnswer();
+    // lower-case letter upper-case.
+    script.blankLine(170);
+    state.sex = script.askNonEmptyText(170, "What is your sex");
     script.at(180);
     state.sex = textOfCode(firstCode(leftPart(state.sex, 1)) & 223);
 
@@ -87,45 +71,32 @@ void Questionnaire::run(Console& console) {
     if (state.sex == "F") state.tableIndex = state.tableIndex + real(51);
 
     // The table ends at 70; older people, at any age, get the value for 70.
-    script.at(350);
-    script.blankLine();
+    script.blankLine(350);
     const int lastElement = state.sex == "F" ? kLastWomanElement : kLastManElement;
     const int element =
         state.tableIndex > real(lastElement) ? lastElement : toIndex(state.tableIndex);
     const Real base = baseTable_[element];
-    console.printText("Your base life expectancy is");
-    console.printNumber(base);
-    console.printText("years.");
-    console.printNewLine();
-    script.at(360);
-    script.blankLine();
+    script.printLine(350, {"Your base life expectancy is", base, "years."});
+    script.blankLine(360);
     state.expectancy = base;
 
-    printHeading(script, 370, 380, "PART I:\tHEREDITY");
+    printHeading(script, 380, "PART I:\tHEREDITY");
     runHeredity(script);
-    printHeading(script, 790, 800, "PART II:\tHEALTH AND DIET");
+    printHeading(script, 800, "PART II:\tHEALTH AND DIET");
     runHealthAndDiet(script);
-    printHeading(script, 1490, 1500, "PART III:\tEDUCATION AND OCCUPATION");
+    printHeading(script, 1500, "PART III:\tEDUCATION AND OCCUPATION");
     runEducationAndOccupation(script);
-    printHeading(script, 2180, 2190, "PART IV:\tLIFESTYLE");
+    printHeading(script, 2190, "PART IV:\tLIFESTYLE");
     runLifestyle(script);
 
-    script.at(2600);
-    script.blankLine();
-    script.blankLine();
-    script.at(2610);
+    script.blankLine(2600);
+    script.blankLine(2600);
     printRule(script);
-    script.at(2620);
-    console.printText("      YOUR LIFE EXPECTANCY IS");
-    console.printNumber(state.expectancy);
-    console.printText("YEARS");
-    console.printNewLine();
-    script.at(2630);
+    script.printLine(2620, {"      YOUR LIFE EXPECTANCY IS", state.expectancy, "YEARS"});
     printRule(script);
-    script.at(2640);
-    script.blankLine();
-    script.blankLine();
-    script.blankLine();
+    script.blankLine(2640);
+    script.blankLine(2640);
+    script.blankLine(2640);
     script.at(2999);
 }
 

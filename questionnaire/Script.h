@@ -1,32 +1,86 @@
-// What every step of the questionnaire works with: the console it prints and
-// asks through, and the shared state. Each step first names its line number
-// with at(), so that a run-time stop arising in it reports that line.
+// The vocabulary the questionnaire is written in. Every step names its line
+// number as its first argument, so that a run-time stop arising in it reports
+// that line; a step that only works something out names it with at() first.
+// Every question and every adjustment line passes through here, once.
 #pragma once
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "console/Console.h"
 #include "questionnaire/State.h"
+#include "real/Real.h"
 
 namespace lifeexp {
 
-struct Script {
-    Console& console;
-    State& state;
+// A fixed-form adjustment line: the label between the two estimates and the
+// change that it earns. Without a change it is the unchanged form ("+0=" or
+// "-0="), which prints the estimate twice.
+struct Adjustment {
+    int line;
+    std::string_view label;
+    std::optional<Real> change;
+};
 
-    void at(int line) { state.line = line; }
+inline Adjustment earns(int line, std::string_view label, Real change) {
+    return {line, label, change};
+}
+inline Adjustment unchanged(int line, std::string_view label) {
+    return {line, label, std::nullopt};
+}
+
+// A text item or a number item (the number's text and one blank).
+using PrintItem = std::variant<std::string_view, Real>;
+
+class Script {
+public:
+    Script(Console& console, State& state) : console_(console), state_(state) {}
+
+    State& state() { return state_; }
+
+    // The step being carried out, for a step that prints nothing.
+    void at(int line) { state_.line = line; }
 
     // An empty line when called at the start of a line.
-    void blankLine() { console.printNewLine(); }
+    void blankLine(int line);
+    void textLine(int line, std::string_view text);
+    // The items, then the end of the line.
+    void printLine(int line, std::initializer_list<PrintItem> items);
+    // The items, the row left open for what follows.
+    void printItems(int line, std::initializer_list<PrintItem> items);
+    void printTab(int line, int column);
 
-    void textLine(std::string_view text) {
-        console.printText(text);
-        console.printNewLine();
+    // The prompt, "? " and one answer line, asked again until it is read.
+    std::string askText(int line, std::string_view prompt);
+    Real askNumber(int line, std::string_view prompt);
+    // As askText, refusing an empty answer as a malformed line is refused.
+    std::string askNonEmptyText(int line, std::string_view prompt);
+
+    // The adjustment line from column 10: the estimate, the label and the
+    // estimate with the change; the estimate then takes the value shown.
+    void applyAdjustment(const Adjustment& adjustment);
+
+    // The operand form: the estimate, the operator text (" - 3x", "-" or "+"),
+    // the operand with its own sign, "=", and the new value. The new value is
+    // worked out only when it is about to be printed, so that a stop in it (an
+    // "Overflow" from a huge answer) leaves the line as printed so far.
+    template <typename NewValue>
+    void applyOperandAdjustment(int line, std::string_view operatorText, Real operand,
+                                NewValue newValue) {
+        beginOperandLine(line, operatorText, operand);
+        endAdjustmentLine(newValue());
     }
 
-    std::string askText(std::string_view prompt) { return console.askText(prompt); }
-    Real askNumber(std::string_view prompt) { return console.askNumber(prompt); }
+private:
+    void beginAdjustmentLine(int line);
+    void beginOperandLine(int line, std::string_view operatorText, Real operand);
+    void endAdjustmentLine(Real newValue);
+
+    Console& console_;
+    State& state_;
 };
 
 }  // namespace lifeexp
