@@ -4,9 +4,9 @@
 
 #include "console/Console.h"
 #include "console/ParseNumber.h"
-#include "stop/RunStop.h"
 #include "questionnaire/RowsDisplay.h"
 #include "questionnaire/Script.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {
