@@ -27,12 +27,9 @@ using namespace lifeexp;
 
 constexpr std::string_view kPrompt = "What is your age in years? ";
 
-Key character(char c) { return {KeyName::Character, static_cast<std::uint8_t>(c)}; }
-Key named(KeyName name) { return {name, 0}; }
-
 std::vector<Key> typed(std::string_view text) {
     std::vector<Key> keys;
-    for (char c : text) keys.push_back(character(c));
+    for (char c : text) keys.push_back(character(static_cast<std::uint8_t>(c)));
     return keys;
 }
 
