@@ -49,6 +49,50 @@ def temporary_directory(test):
     return directory
 
 
+def process_state(pid):
+    """The state letter of /proc/PID/stat ("T": stopped by a signal), or None
+    once the process is gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return None
+
+
+def parents():
+    """Each running process's parent: {pid: ppid}."""
+    found = {}
+    for name in os.listdir("/proc"):
+        if name.isdigit():
+            try:
+                with open(f"/proc/{name}/stat") as stat:
+                    found[int(name)] = int(stat.read().rsplit(")", 1)[1].split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+    return found
+
+
+def descendants(pid):
+    """The processes below `pid`, however deep."""
+    parent_of = parents()
+    tree, below = set(), {pid}
+    while below:
+        tree |= below
+        below = {child for child, parent in parent_of.items() if parent in below}
+    return tree - {pid}
+
+
+def kill_each(pids):
+    """SIGKILL to each process by its own id, so that nothing a case started
+    outlives it (a job in its own process group, a program stopped, or one
+    spinning at its exit)."""
+    for pid in pids:
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
 def wait_for(what, probe, timeout=TIMEOUT):
     """Polls `probe` until it returns a true value; fails naming `what`."""
     deadline = time.monotonic() + timeout
@@ -73,6 +117,7 @@ class Pane:
         self.env = env
         self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y",
                   str(height), command)
+        self.server = int(self.tmux("display", "-p", "#{pid}"))
         self.tty = self.tmux("display", "-p", "#{pane_tty}").strip()
 
     def tmux(self, *args):
@@ -80,7 +125,17 @@ class Pane:
                               check=True, capture_output=True, text=True).stdout
 
     def close(self):
+        """Ends the server and everything in its pane. The pane's processes
+        are killed first, by id: a hang-up from the server's end would be one
+        more way out, run at every case's end, unchecked."""
+        kill_each(descendants(self.server))
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        try:
+            wait_for("the tmux server's end",
+                     lambda: process_state(self.server) in (None, "Z"))
+        except AssertionError:
+            kill_each([self.server])
+            raise
 
     def send(self, text):
         """Types `text` as the terminal's bytes (UTF-8 for letters)."""
@@ -119,11 +174,6 @@ class Pane:
                               capture_output=True, text=True).stdout.strip()
 
 
-def process_state(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        return stat.read().rsplit(")", 1)[1].split()[0]
-
-
 class Run:
     """The program in a pane as a job in the foreground, as a job-control
     shell runs it, between two `stty -g` of its terminal; its status is kept
@@ -133,8 +183,12 @@ class Run:
         self.dir = directory
         command = [sys.executable, os.path.abspath(__file__), "--job", self.dir, PROGRAM]
         self.pane = Pane(shlex.join(command), width=width)
-        self.pid = int(wait_for("the program to start", lambda: self.read("pid")))
-        self.top = self.pane.prompt_row()
+        try:
+            self.pid = int(wait_for("the program to start", lambda: self.read("pid")))
+            self.top = self.pane.prompt_row()
+        except BaseException:
+            self.pane.close()
+            raise
 
     def read(self, name):
         return read_text(os.path.join(self.dir, name))
@@ -177,11 +231,17 @@ def run_job(directory, program):
     hung_up = []
 
     def pass_on_hang_up(*_):
-        # As bash does when its terminal goes: SIGHUP to the job, and
-        # SIGCONT so that a stopped job sees it.
+        # As bash does when its terminal goes: SIGHUP to the job, and SIGCONT
+        # only if it is stopped, so that it sees the SIGHUP. A SIGCONT to a
+        # job that is not stopped would discard a stop it is in the middle of
+        # (a sanitizer's leak check stops the process at its exit).
         hung_up.append(True)
-        os.killpg(pid, signal.SIGHUP)
-        os.killpg(pid, signal.SIGCONT)
+        try:
+            os.killpg(pid, signal.SIGHUP)
+            if process_state(pid) == "T":
+                os.killpg(pid, signal.SIGCONT)
+        except ProcessLookupError:
+            pass
 
     signal.signal(signal.SIGHUP, pass_on_hang_up)
     save("pid", str(pid))
@@ -438,10 +498,7 @@ class HangUp(unittest.TestCase):
             os.execv(sys.executable, [sys.executable, os.path.abspath(__file__), "--job", d,
                                       PROGRAM])
         def reap():
-            try:
-                os.kill(runner, signal.SIGKILL)
-            except ProcessLookupError:
-                pass
+            kill_each(descendants(runner) | {runner})
             os.waitpid(runner, 0)
         self.addCleanup(reap)
         output = bytearray()
@@ -474,10 +531,12 @@ class Transcript(unittest.TestCase):
     def tearDown(self):
         os.close(self.fd)
         try:
-            os.kill(self.pid, signal.SIGKILL)
+            ended, _ = os.waitpid(self.pid, os.WNOHANG)
+        except ChildProcessError:  # the test has waited for its end
+            return
+        if not ended:
+            kill_each([self.pid])
             os.waitpid(self.pid, 0)
-        except (ProcessLookupError, ChildProcessError):
-            pass
 
     def read_some(self):
         ready, _, _ = select.select([self.fd], [], [], 0.05)
