@@ -26,9 +26,9 @@ namespace {
 
 using namespace lifeexp;
 
-int runOnStreams() {
+int runOnStreams(const Options& options) {
     FdSink output(STDOUT_FILENO);
-    StreamDisplay display(output);
+    StreamDisplay display(output, options.columns != 0 ? options.columns : 80);
     StreamKeySource keys(STDIN_FILENO);
     Console console(display, keys);
     Questionnaire questionnaire;
@@ -56,7 +56,6 @@ int printText(std::string_view text) {
 // yet: refused rather than ignored.
 const char* optionNotYetBuilt(const Options& options) {
     if (options.command == Command::Questions) return "--questions";
-    if (options.columns != 0) return "--columns";
     if (options.plain) return "--plain";
     if (!options.transcriptPath.empty()) return "--transcript";
     if (!options.reportPath.empty()) return "--report";
@@ -92,16 +91,25 @@ int main(int argc, char* argv[]) {
     // "*Break*"; nothing else depends on it.
     installInterruptHandler();
 
+    const Options& options = commandLine.options;
     try {
         if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+            const int columns = terminalColumns(STDOUT_FILENO);
+            if (options.columns != 0 && columns > 0 && columns < options.columns) {
+                return reportUsageError({"--columns=" + std::to_string(options.columns) +
+                                             " needs a terminal of that width; this one has " +
+                                             std::to_string(columns) + " columns",
+                                         std::string(kHelpHint)});
+            }
             // Raw-mode keys and the on-screen editor; the session leaves the
             // terminal as it found it however the run ends.
-            TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO);
+            TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO,
+                                     options.columns != 0 ? options.columns : rowWidthFor(columns));
             Console console(terminal.display(), terminal.keys());
             Questionnaire questionnaire;
             return runProgram(console, questionnaire);
         }
-        return runOnStreams();
+        return runOnStreams(options);
     } catch (const OutputFailure& failure) {
         return reportOutputFailure(failure);
     }

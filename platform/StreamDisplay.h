@@ -1,6 +1,7 @@
 // The screen as a plain stream of rows: every cell the row model writes, as
 // the UTF-8 form of its code page 437 glyph, and "\n" for every line advance;
-// no escape sequences, no bell, no clearing. Rows are always 80 wide.
+// no escape sequences, no bell, no clearing. Rows are 80 wide, or 40 when
+// the run asks for that width.
 //
 // Outside a line entry cells arrive in order at the cursor and are appended.
 // A line entry moves back and forth over its rows, which a stream cannot, so
@@ -21,9 +22,9 @@ namespace lifeexp {
 
 class StreamDisplay final : public Display {
 public:
-    explicit StreamDisplay(ByteSink& sink) : sink_(sink) {}
+    explicit StreamDisplay(ByteSink& sink, int width = 80) : sink_(sink), width_(width) {}
 
-    int width() const override { return kWidth; }
+    int width() const override { return width_; }
     void clear() override {}
     void writeCell(int row, int column, std::uint8_t code) override;
     void advanceLine(bool scrolled) override;
@@ -36,8 +37,6 @@ public:
     void finish() override;
 
 private:
-    static constexpr int kWidth = 80;
-
     // One row that the open entry has reached: its cells from `firstColumn`
     // up to the furthest one written.
     struct EntryRow {
@@ -50,6 +49,7 @@ private:
     void flush();
 
     ByteSink& sink_;
+    const int width_;
     std::string pending_;  // bytes not yet handed to the sink
     bool inEntry_ = false;
     int entryTopRow_ = 0;     // the model row of entryRows_[0]; moves up as the area scrolls

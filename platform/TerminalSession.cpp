@@ -13,17 +13,17 @@ namespace lifeexp {
 
 namespace {
 
-int terminalColumns(int fd) {
-    winsize size = {};
-    if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
-    return size.ws_col;
-}
-
 bool isTerminating(int signal) {
     return signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
 }
 
 }  // namespace
+
+int terminalColumns(int fd) {
+    winsize size = {};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+    return size.ws_col;
+}
 
 int rowWidthFor(int terminalColumns) {
     return terminalColumns > 0 && terminalColumns < 80 ? 40 : 80;
@@ -36,10 +36,10 @@ TerminalSession::SignalNotes::SignalNotes() {
     installTerminalSignals();
 }
 
-TerminalSession::TerminalSession(int inFd, int outFd)
+TerminalSession::TerminalSession(int inFd, int outFd, int rowWidth)
     : mode_(inFd, outFd),
       sink_(outFd),
-      display_(sink_, rowWidthFor(terminalColumns(outFd))),
+      display_(sink_, rowWidth),
       keys_(inFd, [this](int signal) { actOnSignal(signal); }) {}
 
 TerminalSession::~TerminalSession() {

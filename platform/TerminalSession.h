@@ -13,7 +13,8 @@ namespace lifeexp {
 
 class TerminalSession {
 public:
-    TerminalSession(int inFd, int outFd);
+    // `rowWidth` is 80 or 40; the terminal is at least as wide.
+    TerminalSession(int inFd, int outFd, int rowWidth);
     // Leaves raw mode; a terminating signal noted since the last key wait
     // then ends the process by that signal.
     ~TerminalSession();
@@ -41,6 +42,9 @@ private:
     TerminalDisplay display_;
     TerminalKeySource keys_;
 };
+
+// The terminal's width in columns; 0 when it cannot be read.
+int terminalColumns(int fd);
 
 // The row width for a terminal of this many columns: 80, or 40 when it is
 // narrower than 80 (0, an unknown width, counts as wide).

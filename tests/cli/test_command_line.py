@@ -6,10 +6,13 @@ standard error and exit status.
 Usage: test_command_line.py PATH-TO-LIFEEXP
 """
 
+import fcntl
 import os
 import pty
 import re
 import select
+import shlex
+import struct
 import subprocess
 import sys
 import termios
@@ -26,11 +29,12 @@ def run(*arguments, stdin=b""):
                           timeout=TIMEOUT)
 
 
-def run_on_terminal(*arguments):
+def run_on_terminal(*arguments, columns=80):
     """Runs with a pseudo-terminal as standard input and output and standard
     error on a pipe. Returns the bytes the terminal received, standard error,
     the status, and whether the terminal's settings came back unchanged."""
     leader, follower = pty.openpty()
+    fcntl.ioctl(follower, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
     try:
         before = termios.tcgetattr(follower)
         process = subprocess.Popen([PROGRAM, *arguments], stdin=follower, stdout=follower,
@@ -119,11 +123,67 @@ class UsageErrors(unittest.TestCase):
             self.assertEqual(shown, b"", arguments)
             self.assertTrue(unchanged, arguments)
 
+    def test_a_width_the_terminal_cannot_show(self):
+        shown, err, status, unchanged = run_on_terminal("--columns=80", columns=60)
+        self.assertEqual(status, 2)
+        self.assertEqual(err.decode(), "lifeexp: --columns=80 needs a terminal of that width; "
+                                       "this one has 60 columns\n" + HINT)
+        self.assertEqual(shown, b"")
+        self.assertTrue(unchanged)
+
     def test_double_dash_ends_the_options(self):
         result = run("--", "--help")
         self.assertEqual(result.returncode, 2)
         self.assertEqual(result.stdout, b"")
         self.assertTrue(result.stderr.startswith(b"lifeexp: extra operand '--help'\n"))
+
+
+def wait_for(what, probe):
+    deadline = time.monotonic() + TIMEOUT
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.02)
+
+
+class Pane:
+    """The program in a tmux pane of its own server, width x 30 cells."""
+
+    def __init__(self, test, arguments, width):
+        self.socket = f"lifeexp-cli-{os.getpid()}-{id(self)}"
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y", "30",
+                  shlex.join([PROGRAM, *arguments]) + "; sleep 600")
+        test.addCleanup(self.tmux, "kill-server")
+
+    def tmux(self, *arguments):
+        env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
+        return subprocess.run(["tmux", "-u", "-L", self.socket, *arguments], env=env,
+                              check=True, capture_output=True, text=True).stdout
+
+    def rows(self):
+        return [row.rstrip() for row in self.tmux("capture-pane", "-p").split("\n")]
+
+    def send(self, text):
+        self.tmux("send-keys", "-H", *[f"{b:02x}" for b in text.encode()])
+
+
+class TerminalWidth(unittest.TestCase):
+    def test_forty_columns_on_a_wide_terminal(self):
+        pane = Pane(self, ["--columns=40"], 80)
+        rows = wait_for("the age prompt", lambda: (lambda r: r if "What is your age in years?" in
+                                                   r else None)(pane.rows()))
+        # The rule of 60 dashes wraps after 40; so do the introduction's lines.
+        self.assertEqual(rows[2:6], ["-" * 40, "-" * 20,
+                                     "This program determines your life expect", "ancy."])
+        pane.send("12345678901234x\r")
+        # The echo wraps at column 40 as well: the prompt takes 27 cells.
+        wait_for("the refusal", lambda: "?Redo from start" in pane.rows())
+        rows = pane.rows()
+        at = rows.index("?Redo from start")
+        self.assertEqual(rows[at - 2:at], ["What is your age in years? 1234567890123", "4x"])
 
 
 if __name__ == "__main__":

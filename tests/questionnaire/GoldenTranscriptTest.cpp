@@ -1,7 +1,8 @@
 // Whole runs of the built program: each data/<name>.in is typed on standard
 // input and standard output must equal data/<name>.out byte for byte, with
-// exit status 0. The expected transcripts are written by hand from the
-// questionnaire's rules.
+// exit status 0. A data/<name>.args holds the run's options, separated by
+// blanks; without one the program runs with no arguments. The expected transcripts are written by
+// hand from the questionnaire's rules.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -36,10 +37,22 @@ struct RunResult {
     int status = -1;  // as from waitpid
 };
 
-// Runs the program with `inputPath` as standard input and collects standard
-// output, killing it when it outlives the timeout.
-RunResult runProgram(const fs::path& inputPath) {
+// The options of a run: the words of its .args file.
+std::vector<std::string> argumentsOf(const fs::path& argsPath) {
+    std::vector<std::string> arguments;
+    std::ifstream in(argsPath);
+    for (std::string word; in >> word;) arguments.push_back(word);
+    return arguments;
+}
+
+// Runs the program with `arguments` and `inputPath` as standard input and
+// collects standard output, killing it when it outlives the timeout.
+RunResult runProgram(std::vector<std::string> arguments, const fs::path& inputPath) {
     RunResult result;
+    arguments.insert(arguments.begin(), LIFEEXP_BINARY);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     int out[2];
     if (pipe(out) != 0) return result;
     const pid_t child = fork();
@@ -51,7 +64,7 @@ RunResult runProgram(const fs::path& inputPath) {
         close(in);
         close(out[0]);
         close(out[1]);
-        execl(LIFEEXP_BINARY, LIFEEXP_BINARY, static_cast<char*>(nullptr));
+        execv(LIFEEXP_BINARY, argv.data());
         _exit(127);
     }
     close(out[1]);
@@ -109,7 +122,8 @@ TEST_P(GoldenTranscript, MatchesByteForByte) {
     ASSERT_TRUE(fs::exists(expectedPath)) << expectedPath;
     const std::string expected = readFile(expectedPath);
 
-    const RunResult run = runProgram(data / (GetParam() + ".in"));
+    const RunResult run =
+        runProgram(argumentsOf(data / (GetParam() + ".args")), data / (GetParam() + ".in"));
 
     ASSERT_FALSE(run.timedOut) << "the run did not end";
     ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
