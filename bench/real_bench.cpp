@@ -58,8 +58,8 @@ const ChainOperands& chainOperands() {
                 i % 2 == 0 ? 1.0f + float(sixtyFourths(rng)) / 64.0f : 1.0f / r.floatFactors.back();
             r.floatTerms.push_back(term);
             r.floatFactors.push_back(factor);
-            r.realTerms.push_back(lifeexp::real(term));
-            r.realFactors.push_back(lifeexp::real(factor));
+            r.realTerms.push_back(lifeexp::roundToReal(term).value);  // exact: floats in range
+            r.realFactors.push_back(lifeexp::roundToReal(factor).value);
         }
         return r;
     }();
