@@ -5,11 +5,11 @@
 // screen and end in one of the four ways a run can end: the final estimate,
 // the under-20 end, a run-time stop naming a line that can overflow, or
 // *Break*.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,7 @@
 #include "platform/ByteSink.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeyDecoder.h"
+#include "questionnaire/OverflowLines.h"
 #include "questionnaire/Questionnaire.h"
 
 namespace {
@@ -63,20 +64,17 @@ bool endsWithFinalEstimate(std::string_view output) {
            endsWith(estimateLine, " YEARS\n") && endsWith(before.substr(0, lineStart), kRule);
 }
 
-// "Overflow in line N" and a blank line, on a fresh row. The only steps whose
-// arithmetic can leave the range of a Real are the operand lines, whose
-// operand is an answer as typed or a tenth of one.
+// "Overflow in line N" and a blank line, on a fresh row, for one of the lines
+// that can overflow.
 bool endsWithOverflowStop(std::string_view output) {
-    static const std::set<std::string> kLines = {"770",  "870",  "2350", "2400",
-                                                 "2460", "2580", "2590"};
     if (!endsWith(output, "\n\n")) return false;
     const std::string_view body = output.substr(0, output.size() - 2);
     const std::size_t lineStart = body.rfind('\n');
     if (lineStart == std::string_view::npos) return false;
     const std::string_view message = body.substr(lineStart + 1);
-    constexpr std::string_view kPrefix = "Overflow in line ";
-    return message.starts_with(kPrefix) &&
-           kLines.count(std::string(message.substr(kPrefix.size()))) == 1;
+    return std::any_of(kLinesThatCanOverflow.begin(), kLinesThatCanOverflow.end(), [&](int line) {
+        return message == "Overflow in line " + std::to_string(line);
+    });
 }
 
 }  // namespace

@@ -14,9 +14,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "questionnaire/OverflowLines.h"
 
 namespace {
 
@@ -135,5 +138,22 @@ INSTANTIATE_TEST_SUITE_P(Runs, GoldenTranscript, testing::ValuesIn(transcriptNam
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });
+
+// The list of lines that can overflow, held against the runs: every line of it
+// has a golden run that stops there, and no golden run stops at another line.
+TEST(LinesThatCanOverflow, AreTheLinesWhereGoldenRunsStop) {
+    constexpr std::string_view kStop = "\nOverflow in line ";
+    std::set<int> stopLines;
+    for (const std::string& name : transcriptNames()) {
+        const std::string output = readFile(fs::path(LIFEEXP_TEST_DATA) / (name + ".out"));
+        const std::size_t stop = output.rfind(kStop);
+        if (stop == std::string::npos || !output.ends_with("\n\n")) continue;
+        const std::string number = output.substr(stop + kStop.size());
+        if (number.find_first_not_of("0123456789\n") != std::string::npos) continue;
+        stopLines.insert(std::stoi(number));
+    }
+    EXPECT_EQ(stopLines, std::set<int>(lifeexp::kLinesThatCanOverflow.begin(),
+                                       lifeexp::kLinesThatCanOverflow.end()));
+}
 
 }  // namespace
