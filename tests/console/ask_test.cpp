@@ -2,6 +2,8 @@
 // refusals with their messages on rows of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -142,6 +144,28 @@ TEST(AskTest, ATextAnswerIsExactlyOneTextItem) {
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(takeTextAnswer(c.line), c.text) << '"' << c.line << '"';
+    }
+}
+
+// The text item alone: its text and where reading goes on. Each line lies in
+// a heap block of exactly its size, so that a read before the line's start or
+// past its end is an error under AddressSanitizer.
+TEST(AskTest, ATextItemEndsAtItsCommaWithoutItsTrailingBlanks) {
+    struct ItemCase {
+        std::string line;
+        std::string text;
+        std::size_t end;
+    };
+    const ItemCase cases[] = {
+        {"", "", 0},           {" ,x", "", 1},          {"  ,", "", 2},  {"a ,b", "a", 2},
+        {" a b \t", "a b", 6}, {" \"a,\" ,b", "a,", 5}, {"\"a", "a", 2},
+    };
+    for (const ItemCase& c : cases) {
+        const auto block = std::make_unique<char[]>(c.line.size());
+        std::copy(c.line.begin(), c.line.end(), block.get());
+        const TextItem item = takeTextItem(std::string_view(block.get(), c.line.size()));
+        EXPECT_EQ(item.text, c.text) << '"' << c.line << '"';
+        EXPECT_EQ(item.end, c.end) << '"' << c.line << '"';
     }
 }
 

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/FormatNumber.h"
 #include "console/ParseNumber.h"
+#include "console/TableReader.h"
 #include "questionnaire/BaseTable.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 namespace {
@@ -43,6 +47,19 @@ TEST(BaseTable, EveryAgeHasItsValueAtItsElement) {
         EXPECT_EQ(woman, parseNumber(row.woman, 0).value) << "woman of " << row.age;
         EXPECT_EQ(formatNumber(man), std::string(" ") + row.man) << "man of " << row.age;
         EXPECT_EQ(formatNumber(woman), std::string(" ") + row.woman) << "woman of " << row.age;
+    }
+}
+
+// The data lines hold the 102 values and no more: the load takes them all.
+TEST(BaseTable, TheDataLinesHoldExactly102Values) {
+    const std::vector<std::uint8_t> block = encodeDataLines(kBaseTableLines, kFirstBaseTableLine);
+    TableReader reader(block);
+    for (int i = 0; i < kBaseTableSize; ++i) (void)reader.nextTableValue();
+    try {
+        (void)reader.nextTableValue();
+        ADD_FAILURE() << "a value beyond the 102";
+    } catch (const RunStop& stop) {
+        EXPECT_EQ(stop.code, StopCode::OutOfData);
     }
 }
 
