@@ -18,7 +18,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 binary=${1:-$root/build/lifeexp}
 runs=${2:-300}
-input=$root/tests/questionnaire/data/woman_50_lifestyle_example.in
+input=$root/tests/program/data/woman_50_lifestyle_example.in
 
 exec python3 - "$binary" "$runs" "$input" <<'PYTHON'
 import os, sys, tempfile, time

@@ -18,8 +18,8 @@
 
 #include "console/ParseNumber.h"
 #include "console/TableReader.h"
-#include "exact_reference.h"
 #include "stop/RunStop.h"
+#include "support/ReadingModel.h"
 
 namespace {
 

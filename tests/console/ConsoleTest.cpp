@@ -10,8 +10,8 @@
 
 #include "console/AnswerItems.h"
 #include "console/Console.h"
-#include "console/fakes.h"
 #include "stop/RunStop.h"
+#include "support/FakeDisplay.h"
 
 namespace lifeexp {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/FormatNumber.h"
-#include "console/format_reference.h"
 #include "real/Real.h"
+#include "support/FormattingModel.h"
 
 namespace lifeexp {
 namespace {

@@ -1,13 +1,13 @@
 // The line editor: every key of the editor, its limits, and what the screen
-// shows afterwards. Scripts use the key names of fakes.h.
+// shows afterwards. Scripts use the key names of support/FakeDisplay.h.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "console/LineEntry.h"
-#include "console/fakes.h"
 #include "stop/RunStop.h"
+#include "support/FakeDisplay.h"
 
 namespace lifeexp {
 namespace {

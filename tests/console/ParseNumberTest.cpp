@@ -7,7 +7,7 @@
 #include <string>
 
 #include "console/ParseNumber.h"
-#include "exact_reference.h"
+#include "support/ReadingModel.h"
 
 namespace lifeexp {
 namespace {

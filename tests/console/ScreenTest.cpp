@@ -1,12 +1,11 @@
 // The row model: where items go, where rows end, and what the display is told.
-#include "console/Screen.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/fakes.h"
+#include "console/Screen.h"
+#include "support/FakeDisplay.h"
 
 namespace lifeexp {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "console/TableReader.h"
 #include "stop/RunStop.h"
+#include "support/ReadingModel.h"
 
 namespace lifeexp {
 namespace {

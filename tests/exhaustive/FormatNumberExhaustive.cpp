@@ -4,7 +4,7 @@
 //
 // From 2^−9 up to below 2^28 only the exact scaling's text is accepted. Outside
 // that range the text of the scaling with 10^k held to 32 significant bits
-// (format_reference.h, power32Scaled) is accepted too; this implementation
+// (support/FormattingModel.h, power32Scaled) is accepted too; this implementation
 // scales exactly everywhere, so the summary also counts the texts that only
 // the alternative accepts, expected to be none.
 #include <algorithm>
@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "console/FormatNumber.h"
-#include "console/format_reference.h"
 #include "real/Real.h"
+#include "support/FormattingModel.h"
 
 namespace {
 

@@ -1,14 +1,13 @@
 // The frame: start-up, the three ways of ending and exactly what each prints.
-#include "frame/Frame.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "console/fakes.h"
+#include "frame/Frame.h"
 #include "frame/TextOps.h"
 #include "stop/RunStop.h"
+#include "support/FakeDisplay.h"
 
 namespace lifeexp {
 namespace {

@@ -1,5 +1,3 @@
-#include "real/Real.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,8 +6,9 @@
 #include <random>
 #include <string>
 
-#include "real_model.h"
+#include "real/Real.h"
 #include "stop/RunStop.h"
+#include "support/RealModel.h"
 
 namespace lifeexp {
 namespace {
