@@ -56,6 +56,6 @@ void Console::refuseAnswer() {
 int Console::row() const { return screen_.row(); }
 int Console::column() const { return screen_.column(); }
 int Console::width() const { return screen_.width(); }
-Display& Console::display() { return screen_.display(); }
+void Console::finish() { screen_.display().finish(); }
 
 }  // namespace lifeexp

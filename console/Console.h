@@ -45,11 +45,13 @@ public:
     // accepted (an empty one where a first character is needed).
     void refuseAnswer();
 
+    // The run is ending: everything written is shown, and the display's
+    // cursor is left normal and visible.
+    void finish();
+
     int row() const;     // 1 to 24
     int column() const;  // C: 0 to width − 1
     int width() const;
-
-    Display& display();
 
 private:
     // Prompt, "? ", the entry and the new line after it; returns the line.

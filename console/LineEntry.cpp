@@ -8,10 +8,10 @@
 namespace lifeexp {
 
 LineEntry::LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {
-    state_.startRow = screen.row();
+    state_.beginRow = screen.row();
     state_.startColumn = screen.column();
-    state_.scrollsSeen = screen.scrollCount();
-    screen_.display().beginEntry(state_.startRow, state_.startColumn);
+    state_.scrollsAtBegin = screen.scrollCount();
+    screen_.display().beginEntry(state_.beginRow, state_.startColumn);
 }
 
 std::string LineEntry::read() {
@@ -26,16 +26,20 @@ void LineEntry::placeCursorAt(std::size_t index) {
     screen_.moveCursor(at.row, at.column);
 }
 
+int LineEntry::startRow() const {
+    const long scrolled = screen_.scrollCount() - state_.scrollsAtBegin;
+    return static_cast<int>(std::max(1L, state_.beginRow - scrolled));
+}
+
 LineEntry::Cell LineEntry::cellOf(std::size_t index) const {
     const int width = screen_.width();
     const int offset = state_.startColumn + static_cast<int>(index);
-    return {state_.startRow + offset / width, offset % width};
+    return {startRow() + offset / width, offset % width};
 }
 
 Key LineEntry::awaitKey() {
     Display& display = screen_.display();
-    display.awaitKey(screen_.row(), screen_.column(),
-                     state_.insert ? CursorShape::Block : CursorShape::Underline);
+    display.awaitKey(state_.insert ? CursorShape::Block : CursorShape::Underline);
     const Key key = keys_.nextKey();
     display.keyArrived();
     return key;
@@ -112,7 +116,6 @@ void LineEntry::enterCharacter(std::uint8_t code) {
         redrawFrom(s.cursor, 0);
     } else {
         screen_.putGlyph(code);
-        followScroll();
     }
     ++s.cursor;
 }
@@ -186,20 +189,8 @@ void LineEntry::redrawFrom(std::size_t index, std::size_t blanks) {
     placeCursorAt(index);
     for (std::size_t i = index; i < state_.line.size(); ++i) {
         screen_.putGlyph(static_cast<std::uint8_t>(state_.line[i]));
-        followScroll();
     }
-    for (std::size_t i = 0; i < blanks; ++i) {
-        screen_.putGlyph(kBlank);
-        followScroll();
-    }
-}
-
-void LineEntry::followScroll() {
-    const long scrolled = screen_.scrollCount() - state_.scrollsSeen;
-    state_.scrollsSeen = screen_.scrollCount();
-    // An entry spans at most 8 rows, so its start never reaches the top row
-    // in practice; the limit keeps the start on the screen regardless.
-    state_.startRow = std::max(1, state_.startRow - static_cast<int>(scrolled));
+    for (std::size_t i = 0; i < blanks; ++i) screen_.putGlyph(kBlank);
 }
 
 void LineEntry::refuse() { screen_.display().refusalTone(); }

@@ -21,9 +21,11 @@ struct EntryState {
     std::string line;        // what has been entered, at most kMaxLineLength characters
     std::size_t cursor = 0;  // where the next character goes: 0 to line.size()
     bool insert = false;     // off at the start of every entry
-    int startRow = 1;        // the cell of index 0; moves up as the text area scrolls
+    // The cell of index 0 when the entry began, and the screen's scroll count
+    // then: the start moves up one row with every scroll since.
+    int beginRow = 1;
     int startColumn = 0;
-    long scrollsSeen = 0;  // the screen's scroll count that startRow has followed
+    long scrollsAtBegin = 0;
 };
 
 class LineEntry {
@@ -42,6 +44,10 @@ public:
     std::string read();
 
     const EntryState& state() const { return state_; }
+    // The row of index 0 now: the row it began on, moved up by the scrolls
+    // since (an entry spans at most 8 rows, so it never reaches row 1 in
+    // practice; the limit keeps it on the screen regardless).
+    int startRow() const;
 
 private:
     Cell cellOf(std::size_t index) const;
@@ -65,7 +71,6 @@ private:
     // Shows line[index…] from its cell on, then `blanks` blanks over what the
     // line no longer covers.
     void redrawFrom(std::size_t index, std::size_t blanks);
-    void followScroll();
     void refuse();
 
     Screen& screen_;

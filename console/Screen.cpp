@@ -83,12 +83,13 @@ void Screen::putGlyph(std::uint8_t code) {
 void Screen::moveCursor(int row, int column) {
     row_ = row;
     column_ = column;
+    display_.moveCursor(row, column);
 }
 
 void Screen::advanceLine() {
+    const int from = row_;
     column_ = 0;
-    const bool scrolls = row_ == kTextRows;
-    if (scrolls) {
+    if (row_ == kTextRows) {
         // Row 1 is lost; the new row 24 is blank.
         std::copy(cells_.begin() + width_, cells_.end(), cells_.begin());
         std::fill(cells_.end() - width_, cells_.end(), kBlank);
@@ -96,7 +97,7 @@ void Screen::advanceLine() {
     } else {
         ++row_;
     }
-    display_.advanceLine(scrolls);
+    display_.advanceLine(from);
 }
 
 void Screen::fitItem(std::size_t length) {

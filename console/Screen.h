@@ -12,8 +12,6 @@
 
 namespace lifeexp {
 
-inline constexpr int kTextRows = 24;
-
 class Screen {
 public:
     // W is the display's width (80, or 40 on a narrow display).
@@ -40,8 +38,7 @@ public:
     // as written text does, advancing the line after the last column.
     void putGlyph(std::uint8_t code);
 
-    // Puts the cursor on a cell the entry already reaches; the display learns
-    // the position at the next key wait.
+    // Puts the cursor on a cell the entry already reaches, and tells the display.
     void moveCursor(int row, int column);
 
     int row() const { return row_; }        // 1 to 24
@@ -52,15 +49,15 @@ public:
     std::uint8_t cell(int row, int column) const;
 
     // How often the text area has scrolled since start-up; the line entry
-    // follows its start up the screen with it.
+    // derives its start row from it.
     long scrollCount() const { return scrollCount_; }
 
     Display& display() { return display_; }
 
 private:
     // Column 0 of the next row, scrolling the text area on row 24. Reported to
-    // the display for every advance, also one into a row that already holds
-    // part of the current entry.
+    // the display, with the row it starts from, for every advance, also one
+    // into a row that already holds part of the current entry.
     void advanceLine();
     void fitItem(std::size_t length);
 

@@ -54,7 +54,7 @@ int runProgram(Console& console, Flow& flow) {
     // (the output cannot be written) is no end of the run: it leaves through
     // the caller.
     console.printNewLine();
-    console.display().finish();
+    console.finish();
     return 0;
 }
 

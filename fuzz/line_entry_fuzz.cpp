@@ -3,6 +3,8 @@
 // show exactly the line from the entry's start with only blanks behind it and
 // the cells before the start untouched, a key wait must show the cursor at the
 // cell of the cursor index, and a refusal tone must leave the entry unchanged.
+// The display follows the cursor through the calls alone, so every cell must
+// be written at the cursor and every advance must name the cursor's row.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -28,28 +30,42 @@ void require(bool ok, const char* what) {
 constexpr std::uint8_t kPrompt = 'P';
 
 // The entry's cell of index i, counted along the rows from its start: worked
-// out here from the state alone.
-int linearOf(const EntryState& s, int width, std::size_t index) {
-    return (s.startRow - 1) * width + s.startColumn + static_cast<int>(index);
+// out here from the entry's start.
+int linearOf(const LineEntry& entry, int width, std::size_t index) {
+    return (entry.startRow() - 1) * width + entry.state().startColumn + static_cast<int>(index);
 }
 
 class CheckingDisplay final : public Display {
 public:
     explicit CheckingDisplay(int width) : width_(width) {}
     int width() const override { return width_; }
-    void clear() override {}
+    void clear() override {
+        row_ = 1;
+        column_ = 0;
+    }
     void writeCell(int row, int column, std::uint8_t) override {
         require(row >= 1 && row <= kTextRows && column >= 0 && column < width_, "cell on screen");
+        require(row == row_ && column == column_, "cell written at the cursor");
+        ++column_;
     }
-    void advanceLine(bool) override {}
+    void advanceLine(int row) override {
+        require(row == row_, "advance from the cursor's row");
+        row_ = row == kTextRows ? kTextRows : row + 1;
+        column_ = 0;
+    }
+    void moveCursor(int row, int column) override {
+        require(row >= 1 && row <= kTextRows && column >= 0 && column < width_, "cursor on screen");
+        row_ = row;
+        column_ = column;
+    }
     void bell() override { require(false, "the entry never rings the bell"); }
     void refusalTone() override { ++tones; }
     void beginEntry(int, int) override {}
     void endEntry() override { ++ends; }
-    void awaitKey(int row, int column, CursorShape shape) override {
+    void awaitKey(CursorShape shape) override {
         const EntryState& s = entry->state();
-        const int at = linearOf(s, width_, s.cursor);
-        require(row == at / width_ + 1 && column == at % width_, "cursor shown at its cell");
+        const int at = linearOf(*entry, width_, s.cursor);
+        require(row_ == at / width_ + 1 && column_ == at % width_, "cursor shown at its cell");
         require(shape == (s.insert ? CursorShape::Block : CursorShape::Underline), "cursor shape");
     }
     void keyArrived() override {}
@@ -61,6 +77,8 @@ public:
 
 private:
     int width_;
+    int row_ = 1;  // the cursor, as the calls above move it
+    int column_ = 0;
 };
 
 Key decode(std::uint8_t byte) {
@@ -97,9 +115,10 @@ public:
         const int width = screen_.width();
         require(s.line.size() <= kMaxLineLength, "at most 255 characters");
         require(s.cursor <= s.line.size(), "cursor inside the line");
-        require(s.startRow >= 1, "start on the screen");
-        const int start = linearOf(s, width, 0);
-        const int end = linearOf(s, width, s.line.size());
+        const LineEntry& entry = *display_.entry;
+        require(entry.startRow() >= 1, "start on the screen");
+        const int start = linearOf(entry, width, 0);
+        const int end = linearOf(entry, width, s.line.size());
         require(end < kTextRows * width, "end of the line on the screen");
         for (int p = 0; p < kTextRows * width; ++p) {
             const std::uint8_t shown = screen_.cell(p / width + 1, p % width);
@@ -157,7 +176,7 @@ std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
     require(display.ends == 1, "the entry ends once");
     require(!s.insert, "insert mode off at the end");
     require(!entered || line == s.line, "the whole line is returned");
-    const int end = linearOf(s, width, s.line.size());
+    const int end = linearOf(entry, width, s.line.size());
     require(screen.row() == end / width + 1 && screen.column() == end % width,
             "cursor behind the line at the end");
     return 3 + keys.used();

@@ -31,7 +31,7 @@ void StreamDisplay::writeCell(int row, int column, std::uint8_t code) {
     entryRow.cells[static_cast<std::size_t>(offset)] = code;
 }
 
-void StreamDisplay::advanceLine(bool scrolled) {
+void StreamDisplay::advanceLine(int row) {
     if (!inEntry_) {
         pending_.push_back('\n');
         return;
@@ -39,16 +39,15 @@ void StreamDisplay::advanceLine(bool scrolled) {
     // On the bottom row the entry's rows move up with the text area and the
     // cursor stays; elsewhere it moves down. The row below may already be one
     // of the entry's when the cursor had gone back up.
-    if (scrolled) {
+    if (row == kTextRows) {
         --entryTopRow_;
+        reachEntryRow(kTextRows);
     } else {
-        ++entryCursorRow_;
+        reachEntryRow(row + 1);
     }
-    reachEntryRow(entryCursorRow_);
 }
 
 void StreamDisplay::reachEntryRow(int row) {
-    entryCursorRow_ = row;
     const auto needed = static_cast<std::size_t>(row - entryTopRow_) + 1;
     if (entryRows_.size() < needed) entryRows_.resize(needed);
 }
@@ -56,7 +55,6 @@ void StreamDisplay::reachEntryRow(int row) {
 void StreamDisplay::beginEntry(int row, int column) {
     inEntry_ = true;
     entryTopRow_ = row;
-    entryCursorRow_ = row;
     entryRows_.assign(1, EntryRow{column, {}});
 }
 
@@ -64,11 +62,6 @@ void StreamDisplay::endEntry() {
     writeEntryRows();
     inEntry_ = false;
     entryRows_.clear();
-}
-
-void StreamDisplay::awaitKey(int row, int, CursorShape) {
-    if (inEntry_ && row >= entryTopRow_) entryCursorRow_ = row;
-    flush();
 }
 
 void StreamDisplay::finish() {

@@ -3,12 +3,13 @@
 // no escape sequences, no bell, no clearing. Rows are 80 wide, or 40 when
 // the run asks for that width.
 //
-// Outside a line entry cells arrive in order at the cursor and are appended.
-// A line entry moves back and forth over its rows, which a stream cannot, so
-// its rows are kept and written when the entry ends, as they stand then: each
-// up to the furthest cell written on it during the entry, one "\n" between
-// two rows. Every row the entry's cursor reached counts, even when it went
-// back to an earlier row later; output after the entry goes on below them.
+// Outside a line entry cells arrive in order at the cursor and are appended;
+// cursor moves need nothing. A line entry moves back and forth over its rows,
+// which a stream cannot, so its rows are kept and written when the entry
+// ends, as they stand then: each up to the furthest cell written on it during
+// the entry, one "\n" between two rows. Every row the entry's cursor reached
+// by writing or advancing counts, even when it went back to an earlier row
+// later; output after the entry goes on below them.
 #pragma once
 
 #include <cstdint>
@@ -27,12 +28,13 @@ public:
     int width() const override { return width_; }
     void clear() override {}
     void writeCell(int row, int column, std::uint8_t code) override;
-    void advanceLine(bool scrolled) override;
+    void advanceLine(int row) override;
+    void moveCursor(int, int) override {}
     void bell() override {}
     void refusalTone() override {}
     void beginEntry(int row, int column) override;
     void endEntry() override;
-    void awaitKey(int row, int column, CursorShape shape) override;
+    void awaitKey(CursorShape) override { flush(); }
     void keyArrived() override {}
     void finish() override;
 
@@ -52,8 +54,7 @@ private:
     const int width_;
     std::string pending_;  // bytes not yet handed to the sink
     bool inEntry_ = false;
-    int entryTopRow_ = 0;     // the model row of entryRows_[0]; moves up as the area scrolls
-    int entryCursorRow_ = 0;  // the model row the entry's cursor is on
+    int entryTopRow_ = 0;  // the model row of entryRows_[0]; moves up as the area scrolls
     std::vector<EntryRow> entryRows_;
 };
 

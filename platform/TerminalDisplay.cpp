@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "console/Blanks.h"
-#include "console/Screen.h"
 #include "platform/Cp437.h"
 #include "platform/TerminalCodes.h"
 
@@ -35,14 +34,15 @@ void TerminalDisplay::clear() {
     out_ += kHideCursor;
     cursorShown_ = false;
     std::fill(cells_.begin(), cells_.end(), kBlank);
-    row_ = modelRow_ = 1;
-    column_ = 0;
-    pendingAdvances_ = 0;
+    row_ = cursorRow_ = 1;
+    column_ = cursorColumn_ = 0;
+    unsentAdvancesFrom_ = 0;
 }
 
 void TerminalDisplay::writeCell(int row, int column, std::uint8_t code) {
-    sendAdvances(row);
-    modelRow_ = row;
+    moveCursor(row, column);  // where the cursor stands already
+    sendAdvances();
+    cursorColumn_ = column + 1;  // after the last column, the model's advance follows
     std::uint8_t& shown = cell(row, column);
     if (shown == code) return;
     moveTo(row, column, true);
@@ -51,14 +51,15 @@ void TerminalDisplay::writeCell(int row, int column, std::uint8_t code) {
     column_ = column + 1 < width_ ? column + 1 : kUnknownColumn;
 }
 
-void TerminalDisplay::advanceLine(bool scrolled) {
-    if (!scrolled) {
-        // Sent once the row it leads to is known: after an entry the model
-        // advances from the entry's end, which it does not report.
-        ++pendingAdvances_;
+void TerminalDisplay::advanceLine(int row) {
+    if (row < kTextRows) {
+        // Only a cursor move until output follows where it leads.
+        if (unsentAdvancesFrom_ == 0) unsentAdvancesFrom_ = row;
+        cursorRow_ = row + 1;
+        cursorColumn_ = 0;
         return;
     }
-    sendAdvances(kTextRows);
+    sendAdvances();
     if (row_ != kTextRows) {
         hideForDrawing();
         moveToRow(kTextRows);
@@ -66,21 +67,28 @@ void TerminalDisplay::advanceLine(bool scrolled) {
     out_ += kLineAdvance;
     std::copy(cells_.begin() + width_, cells_.end(), cells_.begin());
     std::fill(cells_.end() - width_, cells_.end(), kBlank);
-    row_ = modelRow_ = kTextRows;
-    column_ = 0;
+    row_ = kTextRows;
+    column_ = cursorColumn_ = 0;
 }
 
-void TerminalDisplay::sendAdvances(int row) {
-    if (pendingAdvances_ == 0) return;
-    const int from = std::max(1, row - pendingAdvances_);
-    if (row_ != from) {
+void TerminalDisplay::moveCursor(int row, int column) {
+    if (row == cursorRow_ && column == cursorColumn_) return;
+    // The advances not yet sent only moved the cursor, and it goes on elsewhere.
+    unsentAdvancesFrom_ = 0;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+}
+
+void TerminalDisplay::sendAdvances() {
+    if (unsentAdvancesFrom_ == 0) return;
+    if (row_ != unsentAdvancesFrom_) {
         hideForDrawing();
-        moveToRow(from);
+        moveToRow(unsentAdvancesFrom_);
     }
-    for (int i = 0; i < pendingAdvances_; ++i) out_ += kLineAdvance;
-    row_ = modelRow_ = from + pendingAdvances_;
+    for (int row = unsentAdvancesFrom_; row < cursorRow_; ++row) out_ += kLineAdvance;
+    row_ = cursorRow_;
     column_ = 0;
-    pendingAdvances_ = 0;
+    unsentAdvancesFrom_ = 0;
 }
 
 void TerminalDisplay::hideForDrawing() {
@@ -157,16 +165,9 @@ void TerminalDisplay::refusalTone() { out_ += kBell; }
 void TerminalDisplay::beginEntry(int, int) {}
 void TerminalDisplay::endEntry() {}
 
-void TerminalDisplay::awaitKey(int row, int column, CursorShape shape) {
-    if (pendingAdvances_ > 0 && modelRow_ + pendingAdvances_ != row) {
-        // A redraw that ended in the last column advanced the line, and the
-        // cursor went back up: that advance only moved the cursor, which is
-        // placed here anyway.
-        pendingAdvances_ = 0;
-    }
-    sendAdvances(row);
-    modelRow_ = row;
-    moveTo(row, column, false);
+void TerminalDisplay::awaitKey(CursorShape shape) {
+    sendAdvances();
+    moveTo(cursorRow_, cursorColumn_, false);
     if (shapeSent_ != shape) {
         out_ += shape == CursorShape::Block ? kBlockCursor : kUnderlineCursor;
         shapeSent_ = shape;
@@ -175,20 +176,17 @@ void TerminalDisplay::awaitKey(int row, int column, CursorShape shape) {
         out_ += kShowCursor;
         cursorShown_ = true;
     }
-    awaiting_ = true;
-    awaitRow_ = row;
-    awaitColumn_ = column;
-    awaitShape_ = shape;
+    awaiting_ = shape;
     flush();
 }
 
-void TerminalDisplay::keyArrived() { awaiting_ = false; }
+void TerminalDisplay::keyArrived() { awaiting_.reset(); }
 
 // The terminal's own cursor, visible, comes back with its settings when the
 // session leaves raw mode right after (RawMode::leave), on this way out as on
 // every other; it is not sent twice.
 void TerminalDisplay::finish() {
-    sendAdvances(std::min(kTextRows, modelRow_ + pendingAdvances_));
+    sendAdvances();
     flush();
 }
 
@@ -203,7 +201,7 @@ int TerminalDisplay::lowestRowInUse() const {
 }
 
 void TerminalDisplay::park() {
-    sendAdvances(std::min(kTextRows, modelRow_ + pendingAdvances_));
+    sendAdvances();
     moveToRow(lowestRowInUse());
     out_ += kLineAdvance;
     flush();
@@ -216,7 +214,7 @@ void TerminalDisplay::redraw() {
     out_ += kClearScreen;
     out_ += kHideCursor;
     cursorShown_ = false;
-    const int last = std::max(awaiting_ ? awaitRow_ : modelRow_, lowestRowInUse());
+    const int last = std::max(cursorRow_, lowestRowInUse());
     row_ = 1;
     column_ = 0;
     for (int row = 1; row <= last; ++row) {
@@ -231,7 +229,7 @@ void TerminalDisplay::redraw() {
         column_ = end - begin < width_ ? static_cast<int>(end - begin) : kUnknownColumn;
     }
     if (awaiting_) {
-        awaitKey(awaitRow_, awaitColumn_, awaitShape_);
+        awaitKey(*awaiting_);
     } else {
         flush();
     }

@@ -5,6 +5,13 @@
 // text area works the same), and every line advance is a CR LF so that the
 // terminal scrolls where the model scrolls.
 //
+// The model's cursor moves are recorded, and the terminal's cursor follows
+// only when it must: to draw a cell that changes, or to show the cursor at a
+// key wait. A line advance below the bottom row is such a move too; it goes
+// out as CR LF once a cell is written where it leads or a key is awaited
+// there, and not at all when the cursor is moved elsewhere first (a redraw
+// that ends in the last column and goes back).
+//
 // Output is collected and sent with one write() when a key is awaited and at
 // the end. The cursor is visible while a key is awaited (an underline, or a
 // block in insert mode); it is hidden before a burst draws anywhere but at the
@@ -30,12 +37,13 @@ public:
     int width() const override { return width_; }
     void clear() override;
     void writeCell(int row, int column, std::uint8_t code) override;
-    void advanceLine(bool scrolled) override;
+    void advanceLine(int row) override;
+    void moveCursor(int row, int column) override;
     void bell() override;
     void refusalTone() override;
     void beginEntry(int row, int column) override;
     void endEntry() override;
-    void awaitKey(int row, int column, CursorShape shape) override;
+    void awaitKey(CursorShape shape) override;
     void keyArrived() override;
     void finish() override;
 
@@ -51,9 +59,8 @@ private:
     static constexpr int kUnknownColumn = -1;
 
     std::uint8_t& cell(int row, int column);
-    // Sends the line advances the model made since the last positioned call;
-    // the first position after them is on `row`.
-    void sendAdvances(int row);
+    // Sends the line advances that brought the cursor where it stands.
+    void sendAdvances();
     // Moves the terminal's cursor. `toDraw` when a cell is to be written
     // there (the cursor is hidden first unless it is already there).
     void moveTo(int row, int column, bool toDraw);
@@ -72,15 +79,17 @@ private:
     // pending wrap there, or stand past the model's width).
     int row_ = 1;
     int column_ = 0;
-    int pendingAdvances_ = 0;  // line advances not yet sent, none of them a scroll
-    int modelRow_ = 1;         // the model's cursor row as last seen
+    // Where the model's cursor stands, as the model last moved it; the
+    // terminal's cursor follows when output is due there.
+    int cursorRow_ = 1;
+    int cursorColumn_ = 0;
+    // While the line advances that brought the cursor there are not sent:
+    // the row they started from (they go out as CR LFs from there); else 0.
+    int unsentAdvancesFrom_ = 0;
     bool cursorShown_ = false;
     std::optional<CursorShape> shapeSent_;
-    // The key wait in progress, to set the cursor again after a redraw.
-    bool awaiting_ = false;
-    int awaitRow_ = 1;
-    int awaitColumn_ = 0;
-    CursorShape awaitShape_ = CursorShape::Underline;
+    // The shape of the key wait in progress, to set the cursor again after a redraw.
+    std::optional<CursorShape> awaiting_;
 };
 
 }  // namespace lifeexp

@@ -39,9 +39,9 @@ TEST(StreamDisplay, CellsAsGlyphsAndOneNewLinePerAdvance) {
     display.writeCell(1, 4, 130);  // é
     display.bell();
     display.refusalTone();
-    display.advanceLine(false);
-    display.advanceLine(true);
-    writeRun(display, 24, 0, "x");
+    display.advanceLine(1);
+    display.advanceLine(2);
+    writeRun(display, 3, 0, "x");
     display.finish();
     EXPECT_EQ(sink.all(), "Hi♪ é\n\nx");
 }
@@ -52,15 +52,15 @@ TEST(StreamDisplay, FlushesOnceBeforeEachKeyWaitAndAtTheEnd) {
     writeRun(display, 1, 0, "Age? ");
     EXPECT_TRUE(sink.writes.empty());
     display.beginEntry(1, 5);
-    display.awaitKey(1, 5, CursorShape::Underline);
+    display.awaitKey(CursorShape::Underline);
     ASSERT_EQ(sink.writes, std::vector<std::string>{"Age? "});
     display.keyArrived();
     writeRun(display, 1, 5, "42");
-    display.awaitKey(1, 7, CursorShape::Block);  // the entry's rows wait for its end
-    display.awaitKey(1, 7, CursorShape::Block);  // nothing new: no empty write
+    display.awaitKey(CursorShape::Block);  // the entry's rows wait for its end
+    display.awaitKey(CursorShape::Block);  // nothing new: no empty write
     EXPECT_EQ(sink.writes.size(), 1u);
     display.endEntry();
-    display.advanceLine(false);
+    display.advanceLine(1);
     display.finish();
     display.finish();
     EXPECT_EQ(sink.writes, (std::vector<std::string>{"Age? ", "42\n"}));
@@ -72,9 +72,11 @@ TEST(StreamDisplay, EntryRowsAreWrittenAsTheyStandAtTheEnd) {
     writeRun(display, 3, 0, "Q? ");
     display.beginEntry(3, 3);
     writeRun(display, 3, 3, "abc");
+    display.moveCursor(3, 4);
     writeRun(display, 3, 4, "X ");  // Backspace twice, then X: "aX" and a blank
+    display.moveCursor(3, 5);
     display.endEntry();
-    display.advanceLine(false);
+    display.advanceLine(3);
     display.finish();
     EXPECT_EQ(sink.all(), "Q? aX \n");
 }
@@ -86,16 +88,18 @@ TEST(StreamDisplay, EntryAcrossRowsFollowsTheCursorBackAndTheScroll) {
     // area scrolls, "cd" go on at the start of row 24, which was row 25.
     display.beginEntry(24, 78);
     writeRun(display, 24, 78, "ab");
-    display.advanceLine(true);
+    display.advanceLine(24);
     writeRun(display, 24, 0, "cd");
     // Left three times to the b, now on row 23, overwritten with X: the row
     // model advances into row 24 again, which is already the entry's.
-    display.awaitKey(23, 79, CursorShape::Underline);
+    display.moveCursor(23, 79);
+    display.awaitKey(CursorShape::Underline);
     display.writeCell(23, 79, 'X');
-    display.advanceLine(false);
+    display.advanceLine(23);
     display.writeCell(24, 0, 'Y');
+    display.moveCursor(24, 2);
     display.endEntry();
-    display.advanceLine(true);
+    display.advanceLine(24);
     display.finish();
     EXPECT_EQ(sink.all(), "aX\nYd\n");
 }
@@ -107,12 +111,14 @@ TEST(StreamDisplay, RowsReachedButEmptiedStayAsBlanks) {
     // model advances again at the last column) and "7" is typed afresh.
     display.beginEntry(1, 2);
     writeRun(display, 1, 2, std::string(78, 'x'));
-    display.advanceLine(false);
+    display.advanceLine(1);
+    display.moveCursor(1, 2);
     writeRun(display, 1, 2, std::string(78, ' '));
-    display.advanceLine(false);
+    display.advanceLine(1);
+    display.moveCursor(1, 2);
     writeRun(display, 1, 2, "7");
     display.endEntry();
-    display.advanceLine(false);
+    display.advanceLine(1);
     display.finish();
     EXPECT_EQ(sink.all(), "7" + std::string(77, ' ') + "\n\n");
 }

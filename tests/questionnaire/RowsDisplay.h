@@ -20,12 +20,13 @@ public:
         if (row.size() <= static_cast<std::size_t>(column)) row.resize(column + 1, ' ');
         row[column] = static_cast<char>(code);
     }
-    void advanceLine(bool) override { rows_.emplace_back(); }
+    void advanceLine(int) override { rows_.emplace_back(); }
+    void moveCursor(int, int) override {}
     void bell() override {}
     void refusalTone() override {}
     void beginEntry(int, int) override {}
     void endEntry() override {}
-    void awaitKey(int, int, CursorShape) override {}
+    void awaitKey(CursorShape) override {}
     void keyArrived() override {}
     void finish() override {}
 

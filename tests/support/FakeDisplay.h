@@ -16,33 +16,51 @@
 namespace lifeexp::testing {
 
 // Keeps the 24 rows as the display was told to show them, independently of
-// the row model's own cells.
+// the row model's own cells, and the cursor as the calls move it; a call that
+// breaks the contract's account of the cursor (a cell written away from it,
+// an advance from another row) fails the test.
 class FakeDisplay final : public Display {
 public:
     explicit FakeDisplay(int width = 80)
-        : width_(width), grid_(24, std::string(static_cast<std::size_t>(width), ' ')) {}
+        : width_(width), grid_(kTextRows, std::string(static_cast<std::size_t>(width), ' ')) {}
 
     int width() const override { return width_; }
     void clear() override {
-        grid_.assign(24, std::string(static_cast<std::size_t>(width_), ' '));
+        grid_.assign(kTextRows, std::string(static_cast<std::size_t>(width_), ' '));
+        cursor_ = {1, 0};
         events.push_back("clear");
     }
     void writeCell(int row, int column, std::uint8_t code) override {
-        if (row < 1 || row > 24 || column < 0 || column >= width_) {
+        if (row < 1 || row > kTextRows || column < 0 || column >= width_) {
             ADD_FAILURE() << "cell outside the text area: " << row << "," << column;
             return;
+        }
+        if (row != cursor_.row || column != cursor_.column) {
+            ADD_FAILURE() << "cell " << row << "," << column << " written with the cursor at "
+                          << cursor_.row << "," << cursor_.column;
         }
         grid_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column)] =
             static_cast<char>(code);
         transcript.push_back(static_cast<char>(code));
+        cursor_ = {row, column + 1};
     }
-    void advanceLine(bool scrolled) override {
-        if (scrolled) {
+    void advanceLine(int row) override {
+        if (row != cursor_.row) {
+            ADD_FAILURE() << "advance from row " << row << " with the cursor on " << cursor_.row;
+        }
+        if (row == kTextRows) {
             grid_.erase(grid_.begin());
             grid_.emplace_back(static_cast<std::size_t>(width_), ' ');
             ++scrolls;
         }
+        cursor_ = {row == kTextRows ? kTextRows : row + 1, 0};
         transcript.push_back('\n');
+    }
+    void moveCursor(int row, int column) override {
+        if (row < 1 || row > kTextRows || column < 0 || column >= width_) {
+            ADD_FAILURE() << "cursor moved outside the text area: " << row << "," << column;
+        }
+        cursor_ = {row, column};
     }
     void bell() override { ++bells; }
     void refusalTone() override { ++tones; }
@@ -50,8 +68,8 @@ public:
         events.push_back("begin " + std::to_string(row) + "," + std::to_string(column));
     }
     void endEntry() override { events.push_back("end"); }
-    void awaitKey(int row, int column, CursorShape shape) override {
-        awaits.push_back({row, column, shape});
+    void awaitKey(CursorShape shape) override {
+        awaits.push_back({cursor_.row, cursor_.column, shape});
     }
     void keyArrived() override {}
     void finish() override { events.push_back("finish"); }
@@ -84,8 +102,14 @@ public:
     int scrolls = 0;
 
 private:
+    struct Position {
+        int row;
+        int column;
+    };
+
     int width_;
     std::vector<std::string> grid_;
+    Position cursor_{1, 0};
 };
 
 // Plays keys written as text: ordinary characters are typed as themselves,
