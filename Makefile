@@ -1,27 +1,69 @@
-# Thin wrapper over CMake. `make run` builds and starts the questionnaire;
-# `make test` builds and runs every test.
+# Thin wrapper over CMake.
+#   make run        build the program alone and start the questionnaire
+#   make test       build the program and the tests (GoogleTest), run the tests
+#   make bench      build and run the benchmarks (Google Benchmark)
+#   make install    install the stripped program and its manual page under
+#                   $(DESTDIR)$(PREFIX); make uninstall removes them again
+#   make package    build the Debian package lifeexp_<version>_<arch>.deb
 BUILD ?= build
+PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: all build run test bench fuzz exhaustive clean
+.PHONY: all build run test bench install uninstall package exhaustive clean
 
 all: build
 
+# A fresh build directory builds the program alone; test and bench switch
+# their part on in the same directory, and the program is built only once.
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DLIFEEXP_TESTS=OFF $(CMAKE_FLAGS)
 
 build: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target lifeexp
 
 run: build
 	./$(BUILD)/lifeexp
 
-test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# A test that cannot run here is reported skipped; LIFEEXP_SKIPS_FAIL=1 (CI)
+# makes any skip a failure.
+LIFEEXP_SKIPS_FAIL ?=
+test:
+	cmake -S . -B $(BUILD) -DLIFEEXP_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml
+	@cmake -DRESULTS=$(BUILD)/ctest-results.xml -DLIFEEXP_SKIPS_FAIL=$(LIFEEXP_SKIPS_FAIL) \
+	  -P cmake/ReportSkips.cmake
 
-bench: build
+bench:
+	cmake -S . -B $(BUILD) -DLIFEEXP_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS)
 	@for b in $(BUILD)/bench/*_bench; do echo "== $$b"; $$b; done
+
+# The same as `cmake --install $(BUILD) --prefix $(PREFIX) --strip` with
+# DESTDIR in the environment. The install manifest and the directories the
+# install created stay in $(BUILD) for uninstall.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
+
+uninstall:
+	cmake -DBUILD="$(BUILD)" -P cmake/Uninstall.cmake
+
+# The tested build (RelWithDebInfo, which strip leaves as Release) with
+# Debian's build flags (hardening on) in its own build directory, installed
+# under /usr in Debian's layout and packed by CPack.
+package:
+	@command -v dpkg-buildflags >/dev/null && command -v dpkg-shlibdeps >/dev/null || \
+	  { echo "make package needs dpkg-buildflags and dpkg-shlibdeps: apt-get install dpkg-dev" >&2; exit 1; }
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all && \
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DLIFEEXP_TESTS=OFF -DLIFEEXP_BENCH=OFF -DLIFEEXP_PACKAGE=ON \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack
 
 # All 2^32 patterns through formatNumber against the exact model, in its own
 # Release build.
@@ -32,4 +74,4 @@ exhaustive:
 	$(EXHAUSTIVE_BUILD)/tests/format_exhaustive
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(PACKAGE_BUILD)

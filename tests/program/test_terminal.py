@@ -259,6 +259,7 @@ def run_job(directory, program):
     time.sleep(600)
 
 
+@unittest.skipUnless(shutil.which("tmux"), "tmux not found (Debian package tmux)")
 class PaneTest(unittest.TestCase):
     def start(self, width=80):
         run = Run(temporary_directory(self), width)
@@ -613,4 +614,11 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main(verbosity=2)
+    result = unittest.main(verbosity=2, exit=False).result
+    if not result.wasSuccessful():
+        sys.exit(1)
+    if result.skipped:
+        # CTest's SKIP_RETURN_CODE: the tests that ran passed, some could not run.
+        reasons = sorted({reason for _, reason in result.skipped})
+        print(f"skipped {len(result.skipped)} tests: {'; '.join(reasons)}")
+        sys.exit(77)
