@@ -241,8 +241,8 @@ TEST(ParseNumber, ShortQuotientsAreTheRealDivision) {
     std::mt19937_64 rng(13);
     const long perPower = std::max(1L, caseCount() / 4);
     for (int k = 1; k <= 55; ++k) {
-        const reference::Rounded p =
-            reference::roundRatio(reference::BigUint::powerOfTen(k), reference::BigUint(1), 0, 24);
+        const reference::Rounded p = reference::roundRatio(reference::BigUnsigned::powerOfTen(k),
+                                                           reference::BigUnsigned(1), 0, 24);
         const double divisor = std::ldexp(double(p.significand), int(p.exponent));
         for (long i = 0; i < perPower; ++i) {
             const std::uint32_t n = 1 + std::uint32_t(rng() % 16777215);

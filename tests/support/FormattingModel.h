@@ -8,95 +8,29 @@
 
 #include <array>
 #include <cmath>
-#include <compare>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "support/BigUnsigned.h"
+
 namespace lifeexp::reference {
-
-// An unsigned integer of up to 256 bits, in 32-bit words, lowest first. Any
-// result that would not fit aborts, so a silent wrap cannot pass for a value.
-class BigInt {
-public:
-    BigInt(std::uint64_t v = 0) {
-        words_[0] = static_cast<std::uint32_t>(v);
-        words_[1] = static_cast<std::uint32_t>(v >> 32);
-    }
-
-    BigInt& operator*=(std::uint64_t factor) {
-        __extension__ typedef unsigned __int128 wide;
-        wide carry = 0;
-        for (auto& w : words_) {
-            carry += wide(w) * factor;
-            w = static_cast<std::uint32_t>(carry);
-            carry >>= 32;
-        }
-        if (carry != 0) std::abort();
-        return *this;
-    }
-
-    BigInt& operator<<=(int bits) {
-        if (bits <= 0) return *this;
-        if (bitLength() + bits > kBits) std::abort();
-        const int wordShift = bits / 32;
-        const int bitShift = bits % 32;
-        for (int i = kWords - 1; i >= 0; --i) {
-            const int from = i - wordShift;
-            std::uint64_t v = from >= 0 ? std::uint64_t(words_[from]) << bitShift : 0;
-            if (bitShift != 0 && from >= 1) v |= words_[from - 1] >> (32 - bitShift);
-            words_[i] = static_cast<std::uint32_t>(v);
-        }
-        return *this;
-    }
-
-    int bitLength() const {
-        for (int i = kWords - 1; i >= 0; --i) {
-            if (words_[i] != 0) return 32 * i + 32 - __builtin_clz(words_[i]);
-        }
-        return 0;
-    }
-
-    // The value shifted right by `bits`, cut to 64 bits; for estimates.
-    std::uint64_t bitsFrom(int bits) const {
-        __extension__ typedef unsigned __int128 wide;
-        const int first = bits / 32;
-        auto word = [&](int i) -> wide { return i < kWords ? words_[i] : 0; };
-        const wide window = word(first) | word(first + 1) << 32 | word(first + 2) << 64;
-        return static_cast<std::uint64_t>(window >> (bits % 32));
-    }
-
-    friend std::strong_ordering operator<=>(const BigInt& a, const BigInt& b) {
-        for (int i = kWords - 1; i >= 0; --i) {
-            if (a.words_[i] != b.words_[i]) return a.words_[i] <=> b.words_[i];
-        }
-        return std::strong_ordering::equal;
-    }
-    friend bool operator==(const BigInt& a, const BigInt& b) = default;
-
-private:
-    static constexpr int kWords = 8;
-    static constexpr int kBits = 32 * kWords;
-    std::array<std::uint32_t, kWords> words_{};
-};
-
-inline BigInt times(BigInt a, std::uint64_t factor) { return a *= factor; }
-inline BigInt shifted(BigInt a, int bits) { return a <<= bits; }
 
 // p / q rounded to nearest, ties to even, for a quotient below 2^62. `guess`
 // only saves time: it is corrected until n × q <= p < (n + 1) × q.
-inline std::uint64_t roundedQuotient(const BigInt& p, const BigInt& q, std::uint64_t guess) {
+inline std::uint64_t roundedQuotient(const BigUnsigned& p, const BigUnsigned& q,
+                                     std::uint64_t guess) {
     std::uint64_t n = guess;
-    while (n > 0 && times(q, n) > p) --n;
-    while (times(q, n + 1) <= p) ++n;
+    while (n > 0 && q * n > p) --n;
+    while (q * (n + 1) <= p) ++n;
     // p / q − n against 1/2, as 2p against (2n + 1) q.
-    const auto order = shifted(p, 1) <=> times(q, 2 * n + 1);
+    const auto order = (p << 1) <=> q * (2 * n + 1);
     if (order > 0 || (order == 0 && n % 2 == 1)) ++n;
     return n;
 }
 
 // An estimate of p / q from their top bits, within a few units of it.
-inline std::uint64_t estimateQuotient(const BigInt& p, const BigInt& q) {
+inline std::uint64_t estimateQuotient(const BigUnsigned& p, const BigUnsigned& q) {
     const int pFrom = p.bitLength() > 64 ? p.bitLength() - 64 : 0;
     const int qFrom = q.bitLength() > 64 ? q.bitLength() - 64 : 0;
     const long double ratio =
@@ -125,7 +59,7 @@ struct Tables {
     static constexpr int kLowScale = -31;
     static constexpr int kHighScale = 47;
 
-    std::array<BigInt, kHighScale + 1> tens;  // 10^i
+    std::array<BigUnsigned, kHighScale + 1> tens;  // 10^i
     // k for m = −128 to 126: the smallest k with 2^m × 10^k >= 2^24.
     std::array<int, 255> scaleOfBinade;
     // 10^k rounded to 32 significant bits, nearest, ties to even:
@@ -134,16 +68,16 @@ struct Tables {
     std::array<int, kHighScale - kLowScale + 1> powerExponent;
 
     Tables() {
-        tens[0] = 1;
-        for (int i = 1; i <= kHighScale; ++i) tens[i] = times(tens[i - 1], 10);
+        tens[0] = BigUnsigned(1);
+        for (int i = 1; i <= kHighScale; ++i) tens[i] = tens[i - 1] * 10;
         for (int m = -128; m <= 126; ++m) scaleOfBinade[m + 128] = smallestScale(m);
         for (int k = kLowScale; k <= kHighScale; ++k) roundPowerTo32Bits(k);
     }
 
     // 2^m × 10^k >= 2^24, both sides multiplied by 2^max(−m, 0) × 10^max(−k, 0).
     bool reaches(int m, int k) const {
-        const BigInt left = shifted(k >= 0 ? tens[k] : BigInt(1), m > 0 ? m : 0);
-        const BigInt right = shifted(k < 0 ? tens[-k] : BigInt(1), 24 + (m < 0 ? -m : 0));
+        const BigUnsigned left = (k >= 0 ? tens[k] : BigUnsigned(1)) << (m > 0 ? m : 0);
+        const BigUnsigned right = (k < 0 ? tens[-k] : BigUnsigned(1)) << (24 + (m < 0 ? -m : 0));
         return left >= right;
     }
 
@@ -159,16 +93,16 @@ struct Tables {
     // exact comparison; the mantissa is round(10^k × 2^s), and a mantissa that
     // rounds up to 2^32 becomes 2^31 with the exponent one up.
     void roundPowerTo32Bits(int k) {
-        const BigInt p = k >= 0 ? tens[k] : BigInt(1);
-        const BigInt q = k < 0 ? tens[-k] : BigInt(1);
-        auto numerator = [&](int s) { return shifted(p, s > 0 ? s : 0); };
-        auto denominator = [&](int s) { return shifted(q, s < 0 ? -s : 0); };
-        auto atLeast = [&](int s, int bit) { return numerator(s) >= shifted(denominator(s), bit); };
+        const BigUnsigned p = k >= 0 ? tens[k] : BigUnsigned(1);
+        const BigUnsigned q = k < 0 ? tens[-k] : BigUnsigned(1);
+        auto numerator = [&](int s) { return p << (s > 0 ? s : 0); };
+        auto denominator = [&](int s) { return q << (s < 0 ? -s : 0); };
+        auto atLeast = [&](int s, int bit) { return numerator(s) >= denominator(s) << bit; };
         int s = 31 - (p.bitLength() - q.bitLength());
         while (!atLeast(s, 31)) ++s;
         while (atLeast(s, 32)) --s;
-        const BigInt num = numerator(s);
-        const BigInt den = denominator(s);
+        const BigUnsigned num = numerator(s);
+        const BigUnsigned den = denominator(s);
         std::uint64_t mantissa = roundedQuotient(num, den, estimateQuotient(num, den));
         if (mantissa == (std::uint64_t(1) << 32)) {
             mantissa >>= 1;
@@ -184,6 +118,12 @@ inline const Tables& tables() {
     return t;
 }
 
+// p / q times 2^power, kept as a ratio of whole numbers.
+inline void scaleByPowerOfTwo(BigUnsigned& p, BigUnsigned& q, int power) {
+    if (power > 0) p <<= power;
+    if (power < 0) q <<= -power;
+}
+
 // k of step 3 for a non-zero value.
 inline int scaleOf(const Unpacked& u) { return tables().scaleOfBinade[u.exponent + 23 + 128]; }
 
@@ -191,10 +131,9 @@ inline int scaleOf(const Unpacked& u) { return tables().scaleOfBinade[u.exponent
 inline std::uint32_t exactScaled(const Unpacked& u) {
     const Tables& t = tables();
     const int k = scaleOf(u);
-    BigInt p = times(k >= 0 ? t.tens[k] : BigInt(1), u.significand);
-    BigInt q = k < 0 ? t.tens[-k] : BigInt(1);
-    p <<= u.exponent;
-    q <<= -u.exponent;
+    BigUnsigned p = (k >= 0 ? t.tens[k] : BigUnsigned(1)) * u.significand;
+    BigUnsigned q = k < 0 ? t.tens[-k] : BigUnsigned(1);
+    scaleByPowerOfTwo(p, q, u.exponent);
     return static_cast<std::uint32_t>(roundedQuotient(p, q, estimateQuotient(p, q)));
 }
 
@@ -206,10 +145,9 @@ inline std::uint32_t power32Scaled(const Unpacked& u) {
     const Tables& t = tables();
     const int index = scaleOf(u) - Tables::kLowScale;
     const int binary = u.exponent + t.powerExponent[index];
-    BigInt p = times(BigInt(u.significand), t.powerMantissa[index]);
-    BigInt q = 1;
-    p <<= binary;
-    q <<= -binary;
+    BigUnsigned p = BigUnsigned(u.significand) * t.powerMantissa[index];
+    BigUnsigned q(1);
+    scaleByPowerOfTwo(p, q, binary);
     return static_cast<std::uint32_t>(roundedQuotient(p, q, estimateQuotient(p, q)));
 }
 

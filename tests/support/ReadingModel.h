@@ -11,104 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/BigUnsigned.h"
+
 namespace lifeexp::reference {
-
-// Unsigned big integer, 32-bit limbs, least significant first, no leading
-// zero limbs.
-class BigUint {
-public:
-    BigUint() = default;
-    explicit BigUint(std::uint64_t v) {
-        while (v != 0) {
-            limbs_.push_back(static_cast<std::uint32_t>(v));
-            v >>= 32;
-        }
-    }
-
-    static BigUint powerOfTen(int k) {
-        BigUint v(1);
-        for (int i = 0; i < k; ++i) v.multiplySmall(10);
-        return v;
-    }
-
-    bool isZero() const { return limbs_.empty(); }
-
-    int bitLength() const {
-        if (limbs_.empty()) return 0;
-        int top = 32;
-        while (((limbs_.back() >> (top - 1)) & 1) == 0) --top;
-        return static_cast<int>(limbs_.size() - 1) * 32 + top;
-    }
-
-    void multiplySmall(std::uint32_t m) {
-        std::uint64_t carry = 0;
-        for (std::uint32_t& limb : limbs_) {
-            const std::uint64_t v = std::uint64_t(limb) * m + carry;
-            limb = static_cast<std::uint32_t>(v);
-            carry = v >> 32;
-        }
-        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
-        trim();
-    }
-
-    BigUint times(const BigUint& other) const {
-        BigUint r;
-        r.limbs_.assign(limbs_.size() + other.limbs_.size(), 0);
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            std::uint64_t carry = 0;
-            for (std::size_t j = 0; j < other.limbs_.size(); ++j) {
-                const std::uint64_t v =
-                    std::uint64_t(limbs_[i]) * other.limbs_[j] + r.limbs_[i + j] + carry;
-                r.limbs_[i + j] = static_cast<std::uint32_t>(v);
-                carry = v >> 32;
-            }
-            r.limbs_[i + other.limbs_.size()] = static_cast<std::uint32_t>(carry);
-        }
-        r.trim();
-        return r;
-    }
-
-    BigUint shiftedLeft(int n) const {
-        if (isZero()) return {};
-        BigUint r;
-        r.limbs_.assign(limbs_.size() + n / 32 + 1, 0);
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            const std::uint64_t v = std::uint64_t(limbs_[i]) << (n % 32);
-            r.limbs_[i + n / 32] |= static_cast<std::uint32_t>(v);
-            r.limbs_[i + n / 32 + 1] |= static_cast<std::uint32_t>(v >> 32);
-        }
-        r.trim();
-        return r;
-    }
-
-    // *this − other, other ≤ *this.
-    void subtract(const BigUint& other) {
-        std::int64_t borrow = 0;
-        for (std::size_t i = 0; i < limbs_.size(); ++i) {
-            std::int64_t v = std::int64_t(limbs_[i]) - borrow -
-                             (i < other.limbs_.size() ? std::int64_t(other.limbs_[i]) : 0);
-            borrow = v < 0 ? 1 : 0;
-            if (v < 0) v += std::int64_t(1) << 32;
-            limbs_[i] = static_cast<std::uint32_t>(v);
-        }
-        trim();
-    }
-
-    friend int compare(const BigUint& a, const BigUint& b) {
-        if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size() ? -1 : 1;
-        for (std::size_t i = a.limbs_.size(); i-- > 0;) {
-            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i] ? -1 : 1;
-        }
-        return 0;
-    }
-
-private:
-    void trim() {
-        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
-    }
-
-    std::vector<std::uint32_t> limbs_;
-};
 
 // significand × 2^exponent, the significand of exactly `bits` bits.
 struct Rounded {
@@ -119,17 +24,17 @@ struct Rounded {
 
 // numerator / denominator × 2^power (numerator not zero), rounded to `bits`
 // significant bits, to nearest, ties to even.
-inline Rounded roundRatio(const BigUint& numerator, const BigUint& denominator, long power,
+inline Rounded roundRatio(const BigUnsigned& numerator, const BigUnsigned& denominator, long power,
                           int bits) {
     // Find t with 2^(bits−1) ≤ numerator / (denominator × 2^t) < 2^bits.
     long t = numerator.bitLength() - denominator.bitLength() - bits;
-    BigUint a, b;
+    BigUnsigned a, b;
     for (;;) {
-        a = t < 0 ? numerator.shiftedLeft(int(-t)) : numerator;
-        b = t > 0 ? denominator.shiftedLeft(int(t)) : denominator;
-        if (compare(a, b.shiftedLeft(bits - 1)) < 0) {
+        a = t < 0 ? numerator << int(-t) : numerator;
+        b = t > 0 ? denominator << int(t) : denominator;
+        if (a < (b << (bits - 1))) {
             --t;
-        } else if (compare(a, b.shiftedLeft(bits)) >= 0) {
+        } else if (a >= (b << bits)) {
             ++t;
         } else {
             break;
@@ -137,14 +42,14 @@ inline Rounded roundRatio(const BigUint& numerator, const BigUint& denominator, 
     }
     std::uint64_t q = 0;
     for (int i = bits - 1; i >= 0; --i) {
-        const BigUint step = b.shiftedLeft(i);
-        if (compare(a, step) >= 0) {
-            a.subtract(step);
+        const BigUnsigned step = b << i;
+        if (a >= step) {
+            a -= step;
             q |= std::uint64_t(1) << i;
         }
     }
     Rounded r{q, t + power, t + power};
-    const int half = compare(a.shiftedLeft(1), b);
+    const auto half = (a << 1) <=> b;
     if (half > 0 || (half == 0 && (q & 1))) {
         ++r.significand;
         if (r.significand == std::uint64_t(1) << bits) {
@@ -164,7 +69,7 @@ struct Reading {
 
 // A ratio rounded to a Real: 24 bits; zero when the exact value lies below
 // 2^−128; overflow when the rounded one is 2^127 or more.
-inline Reading toReal(bool negative, const BigUint& numerator, const BigUint& denominator,
+inline Reading toReal(bool negative, const BigUnsigned& numerator, const BigUnsigned& denominator,
                       long power) {
     Reading r;
     if (numerator.isZero()) return r;
@@ -184,10 +89,10 @@ inline Reading toReal(bool negative, const BigUint& numerator, const BigUint& de
 // decimal value, for the cases where reading is known to give it).
 inline Reading nearestReal(bool negative, std::uint64_t digits, int exponent) {
     if (exponent >= 0) {
-        return toReal(negative, BigUint(digits).times(BigUint::powerOfTen(exponent)), BigUint(1),
-                      0);
+        return toReal(negative, BigUnsigned(digits) * BigUnsigned::powerOfTen(exponent),
+                      BigUnsigned(1), 0);
     }
-    return toReal(negative, BigUint(digits), BigUint::powerOfTen(-exponent), 0);
+    return toReal(negative, BigUnsigned(digits), BigUnsigned::powerOfTen(-exponent), 0);
 }
 
 // The value rules: ±n × 10^e through 24-bit (n < 2^24) or 56-bit roundings.
@@ -196,25 +101,26 @@ inline Reading valueOf(bool negative, std::uint64_t n, long e) {
     if (n == 0 || e < -55) return {};
     const int bits = n < (std::uint64_t(1) << 24) ? 24 : 56;
     if (bits == 24) {
-        if (e == 0) return toReal(negative, BigUint(n), BigUint(1), 0);
-        const Rounded p = roundRatio(BigUint::powerOfTen(int(e > 0 ? e : -e)), BigUint(1), 0, 24);
+        if (e == 0) return toReal(negative, BigUnsigned(n), BigUnsigned(1), 0);
+        const Rounded p =
+            roundRatio(BigUnsigned::powerOfTen(int(e > 0 ? e : -e)), BigUnsigned(1), 0, 24);
         if (e > 0)
-            return toReal(negative, BigUint(n).times(BigUint(p.significand)), BigUint(1),
-                          p.exponent);
-        return toReal(negative, BigUint(n), BigUint(p.significand), -p.exponent);
+            return toReal(negative, BigUnsigned(n) * p.significand, BigUnsigned(1), p.exponent);
+        return toReal(negative, BigUnsigned(n), BigUnsigned(p.significand), -p.exponent);
     }
-    Rounded m = roundRatio(BigUint(n), BigUint(1), 0, 56);
+    Rounded m = roundRatio(BigUnsigned(n), BigUnsigned(1), 0, 56);
     if (e != 0) {
-        const Rounded p = roundRatio(BigUint::powerOfTen(int(e > 0 ? e : -e)), BigUint(1), 0, 56);
+        const Rounded p =
+            roundRatio(BigUnsigned::powerOfTen(int(e > 0 ? e : -e)), BigUnsigned(1), 0, 56);
         if (e > 0) {
-            m = roundRatio(BigUint(m.significand).times(BigUint(p.significand)), BigUint(1),
+            m = roundRatio(BigUnsigned(m.significand) * p.significand, BigUnsigned(1),
                            m.exponent + p.exponent, 56);
         } else {
-            m = roundRatio(BigUint(m.significand), BigUint(p.significand), m.exponent - p.exponent,
-                           56);
+            m = roundRatio(BigUnsigned(m.significand), BigUnsigned(p.significand),
+                           m.exponent - p.exponent, 56);
         }
     }
-    return toReal(negative, BigUint(m.significand), BigUint(1), m.exponent);
+    return toReal(negative, BigUnsigned(m.significand), BigUnsigned(1), m.exponent);
 }
 
 // The reading rules on a text without blanks, letters already capitals, with
