@@ -35,8 +35,9 @@ std::vector<Real> realisticValues() {
     for (int i = -20; i <= 20; ++i) values.push_back(Real::fromInteger(i) / real(2));
     // Rare magnitudes, typed as answers.
     for (double x : {1e-10, 3e-10, 1.5e-20, 1e20, 7.5e30, 1.7e38, 1e-38, 12345678.0, 16777216.0}) {
-        values.push_back(lifeexp::real(static_cast<double>(static_cast<float>(x))));
-        values.push_back(lifeexp::real(-static_cast<double>(static_cast<float>(x))));
+        const Real typed = lifeexp::roundToReal(static_cast<float>(x)).value;  // exact
+        values.push_back(typed);
+        values.push_back(typed.negated());
     }
     return values;
 }
@@ -58,10 +59,9 @@ const std::vector<float>& floatValues() {
 }
 
 void formatNumber(benchmark::State& state) {
-    char text[lifeexp::kMaxNumberText];
     for (auto _ : state) {
         for (Real v : values()) {
-            benchmark::DoNotOptimize(lifeexp::formatNumber(v, text));
+            benchmark::DoNotOptimize(lifeexp::formatNumber(v));
             benchmark::ClobberMemory();
         }
     }

@@ -34,8 +34,8 @@ const Operands& operands() {
             const float b = float(digits(rng)) * scales[scale(rng)];
             r.floatA.push_back(a);
             r.floatB.push_back(b);
-            r.realA.push_back(lifeexp::real(a));
-            r.realB.push_back(lifeexp::real(b));
+            r.realA.push_back(lifeexp::roundToReal(a).value);  // exact: floats in range
+            r.realB.push_back(lifeexp::roundToReal(b).value);
         }
         return r;
     }();

@@ -4,8 +4,6 @@
 #include <compare>
 #include <cstdint>
 
-#include "real/BitCast.h"
-
 namespace lifeexp {
 
 namespace {
@@ -23,39 +21,52 @@ constexpr std::array<uint128, kMaxScale + 1> kPowersOfFive = [] {
     for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 5;
     return powers;
 }();
+static_assert(kPowersOfFive[kMaxScale] < uint128(1) << 107);
 
-// |value| = significand × 2^exponent with the significand in [2^23, 2^24), so
-// it lies in [2^m, 2^(m+1)) for m = exponent + 23.
-struct Unpacked {
-    bool negative;
-    std::uint32_t significand;
-    int exponent;
-};
-
-// Read straight from the double that holds a non-zero Real's exact value, which
-// is always a normal double with the 29 low fraction bits zero; this is the
-// hot path's only contact with the value, and it avoids frexp.
-Unpacked unpack(Real value) {
-    const auto bits = bitCast<std::uint64_t>(value.value());
-    const auto fraction = static_cast<std::uint32_t>((bits >> 29) & 0x7FFFFF);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    return {(bits >> 63) != 0, fraction | 0x800000, biased - 1023 - 23};
-}
+// The binades of a Real: a non-zero value lies in [2^m, 2^(m+1)) for m from
+// −128 to 126 (m = exponent + 23).
+constexpr int kLowestBinade = -128;
+constexpr int kHighestBinade = 126;
 
 // The decimal exponent k: the smallest whole number with 2^m × 10^k >= 2^24
 // for a value in [2^m, 2^(m+1)). Let j = 24 − m; then k = ceil(j × log10 2),
 // and j × log10 2 is irrational for j != 0, so k = floor(j × log10 2) + 1.
 // 78913 / 2^18 approximates log10 2 from below closely enough that
-// floor(j × 78913 / 2^18) = floor(j × log10 2) for |j| <= 1650; a Real has
-// m from −128 to 126, so j stays within −102 to 152 (the tests format values of
-// every exponent byte against a model that finds k by comparing exact powers).
-// The shift of a negative product rounds towards minus infinity (C++20), which
-// is the floor wanted.
-int decimalScale(int m) {
+// floor(j × 78913 / 2^18) = floor(j × log10 2) for |j| <= 1650; a Real's
+// binades keep j within −102 to 152, asserted below, and decimalScaleIsExact below checks
+// every one of them against exact powers. The shift of a negative product
+// rounds towards minus infinity (C++20), which is the floor wanted.
+constexpr int kLog10Of2Bound = 1650;
+static_assert(24 - kLowestBinade <= kLog10Of2Bound && 24 - kHighestBinade >= -kLog10Of2Bound);
+
+constexpr int decimalScale(int m) {
     const int j = 24 - m;
     if (j == 0) return 0;
     return ((j * 78913) >> 18) + 1;
 }
+
+// Whether 2^twos × 5^fives >= 1, exactly: the negative powers go to the other
+// side of the comparison.
+constexpr bool atLeastOne(int twos, int fives) {
+    uint128 above = 1, below = 1;
+    for (int i = 0; i < twos; ++i) above *= 2;
+    for (int i = 0; i < -twos; ++i) below *= 2;
+    for (int i = 0; i < fives; ++i) above *= 5;
+    for (int i = 0; i < -fives; ++i) below *= 5;
+    return above >= below;
+}
+
+// decimalScale against its definition, 2^m × 10^k >= 2^24 > 2^m × 10^(k−1),
+// for every binade of a Real. The powers stay below 2^108 on both sides.
+constexpr bool decimalScaleIsExact() {
+    for (int m = kLowestBinade; m <= kHighestBinade; ++m) {
+        const int k = decimalScale(m);
+        if (!atLeastOne(m + k - 24, k) || atLeastOne(m + k - 25, k - 1)) return false;
+    }
+    return true;
+}
+static_assert(decimalScaleIsExact());
+static_assert(decimalScale(kLowestBinade) == kMaxScale && decimalScale(kHighestBinade) == -30);
 
 // The one rounding decision: `truncated` is the quotient cut off, `restVsHalf`
 // how the part cut off compares with one half. Nearest, ties to even. (A tie
@@ -83,6 +94,8 @@ std::uint32_t roundShiftRight(uint128 value, int shift, bool sticky) {
 // (2^24 × 5^44 < 2^128); for the two larger k, which only values below 2^−122
 // need, the power is split into 5^k = high × 2^32 + low and the low 32 bits of
 // low × significand survive only as a sticky bit.
+static_assert(kPowersOfFive[44] < uint128(1) << (128 - 24));
+
 std::uint32_t scaleUp(std::uint32_t significand, int exponent, int k) {
     const uint128 power = kPowersOfFive[k];
     const int shift = -(exponent + k);
@@ -94,7 +107,10 @@ std::uint32_t scaleUp(std::uint32_t significand, int exponent, int k) {
 
 // The same for k < 0: significand × 2^(exponent + k) / 5^−k, where
 // exponent + k > 0 (only values from 2^28 up have k < 0). The numerator is
-// below 2^24 × 2^73. 5^−k is odd, so the remainder is never exactly half.
+// below 2^24 × 2^73, 73 being exponent + k at the highest binade, where it is
+// largest. 5^−k is odd, so the remainder is never exactly half.
+static_assert(kHighestBinade - 23 + decimalScale(kHighestBinade) == 73);
+
 std::uint32_t scaleDown(std::uint32_t significand, int exponent, int k) {
     const uint128 divisor = kPowersOfFive[-k];
     const uint128 dividend = uint128(significand) << (exponent + k);
@@ -182,25 +198,23 @@ char* writeForm(const Digits& d, char* out) {
 
 }  // namespace
 
-std::size_t formatNumber(Real value, char* out) {
+NumberText formatNumber(Real value) {
+    NumberText text;
+    char* out = text.text_.data();
     if (value.isZero()) {
         out[0] = ' ';
         out[1] = '0';
-        return 2;
+        text.length_ = 2;
+        return text;
     }
-    const Unpacked u = unpack(value);
+    const detail::RealParts u = detail::unpack(value);
     const int k = decimalScale(u.exponent + 23);
     const std::uint32_t n =
         k >= 0 ? scaleUp(u.significand, u.exponent, k) : scaleDown(u.significand, u.exponent, k);
-    char* const begin = out;
     *out++ = u.negative ? '-' : ' ';
     out = writeForm(keepSevenDigits(n, -k), out);
-    return static_cast<std::size_t>(out - begin);
-}
-
-std::string formatNumber(Real value) {
-    char text[kMaxNumberText];
-    return std::string(text, formatNumber(value, text));
+    text.length_ = static_cast<std::size_t>(out - text.text_.data());
+    return text;
 }
 
 }  // namespace lifeexp

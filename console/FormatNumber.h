@@ -3,20 +3,34 @@
 // exponent form with a two-digit exponent, such as " 72.3", "-.5", " 1E+07".
 #pragma once
 
+#include <array>
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 #include "real/Real.h"
 
 namespace lifeexp {
 
-// The longest text formatNumber produces ("-1.234568E+07").
-inline constexpr std::size_t kMaxNumberText = 13;
+// The text of one number, held in place: the longest is 13 characters
+// ("-1.234568E+07").
+class NumberText {
+public:
+    static constexpr std::size_t kMaxLength = 13;
 
-// Writes the text into `out` (room for kMaxNumberText characters) and returns
-// its length. No terminating 0.
-std::size_t formatNumber(Real value, char* out);
+    std::string_view view() const { return {text_.data(), length_}; }
 
-std::string formatNumber(Real value);
+private:
+    friend NumberText formatNumber(Real value);
+
+    std::array<char, kMaxLength> text_;
+    // A whole word, so that the text (24 bytes) is returned in the caller's
+    // storage and written there in place; at 14 bytes it would come back in
+    // registers, packed from the bytes just written, which costs a third of
+    // the formatting.
+    std::size_t length_ = 0;
+};
+
+NumberText formatNumber(Real value);
 
 }  // namespace lifeexp

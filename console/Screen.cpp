@@ -58,10 +58,9 @@ void Screen::printText(std::string_view text) {
 }
 
 void Screen::printNumber(Real value) {
-    char text[kMaxNumberText];
-    const std::size_t length = formatNumber(value, text);
-    fitItem(length + 1);
-    writeText(std::string_view(text, length));
+    const NumberText text = formatNumber(value);
+    fitItem(text.view().size() + 1);
+    writeText(text.view());
     writeChar(kBlank);
 }
 

@@ -74,7 +74,7 @@ void Questionnaire::run(Console& console) {
     script.blankLine(350);
     const int lastElement = state.sex == "F" ? kLastWomanElement : kLastManElement;
     const int element =
-        state.tableIndex > real(lastElement) ? lastElement : toIndex(state.tableIndex);
+        state.tableIndex > Real::fromInteger(lastElement) ? lastElement : toIndex(state.tableIndex);
     const Real base = baseTable_[element];
     script.printLine(350, {"Your base life expectancy is", base, "years."});
     script.blankLine(360);

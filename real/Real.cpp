@@ -15,7 +15,7 @@ constexpr double kSmallest = 0x1p-128;  // smallest positive Real
 
 }  // namespace
 
-RealResult roundOutsideNormal(double exact) {
+RealResult detail::roundOutsideNormal(double exact) {
     const double magnitude = std::fabs(exact);
     if (magnitude >= 0x1p-126) return {Real(), RealStatus::Overflow};
     // Zero, or below the range: never rounded up into it.
@@ -26,7 +26,7 @@ RealResult roundOutsideNormal(double exact) {
     return {Real(static_cast<double>(scaled) * 0x1p-64), RealStatus::Ok};
 }
 
-void stopFor(RealStatus status) {
+void detail::stopFor(RealStatus status) {
     if (status == RealStatus::DivisionByZero) throw RunStop{StopCode::DivisionByZero};
     throw RunStop{StopCode::Overflow};
 }
@@ -39,19 +39,8 @@ Real Real::fromBytes(std::array<std::uint8_t, 4> bytes) {
     return Real((bytes[2] & 0x80) ? -magnitude : magnitude);
 }
 
-RealParts Real::parts() const {
-    RealParts p;
-    p.negative = std::signbit(value_);
-    if (value_ == 0.0) return p;
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value_), &exponent);  // [0.5, 1)
-    p.significand = static_cast<std::uint32_t>(std::ldexp(fraction, 24));
-    p.exponent = exponent - 24;
-    return p;
-}
-
 std::array<std::uint8_t, 4> Real::toBytes() const {
-    const RealParts p = parts();
+    const detail::RealParts p = detail::unpack(*this);
     const std::uint8_t signBit = p.negative ? 0x80 : 0x00;
     if (p.significand == 0) return {0, 0, signBit, 0};
     return {static_cast<std::uint8_t>(p.significand & 0xFF),
@@ -60,7 +49,10 @@ std::array<std::uint8_t, 4> Real::toBytes() const {
             static_cast<std::uint8_t>(p.exponent + 152)};
 }
 
-Real Real::fromInteger(std::int32_t n) { return real(static_cast<double>(n)); }
+Real Real::fromInteger(std::int32_t n) {
+    if (n <= -(1 << 24) || n >= (1 << 24)) std::abort();  // a programming error
+    return Real(static_cast<double>(n));
+}
 
 RealResult Real::fromScaled(bool negative, std::uint64_t significand, int exponent) {
     if (significand == 0) return {};
@@ -101,12 +93,6 @@ std::int16_t toIndex(Real a) {
     const double whole = a.value() < 0 ? -rounded : rounded;
     if (whole < -32768.0 || whole > 32767.0) throw RunStop{StopCode::Overflow};
     return static_cast<std::int16_t>(whole);
-}
-
-Real real(double exact) {
-    const RealResult r = roundToReal(exact);
-    if (r.status != RealStatus::Ok || r.value.value() != exact) std::abort();
-    return r.value;
 }
 
 }  // namespace lifeexp

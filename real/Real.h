@@ -17,13 +17,29 @@
 #pragma once
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <limits>
 
 #include "real/BitCast.h"
 
 namespace lifeexp {
+
+// The roundings above are those of the hardware: IEEE single and double
+// precision, rounding to nearest, and no excess precision in between (a
+// product or a quotient is a double when it is converted to float). Where any
+// of that does not hold the arithmetic would go wrong silently, so it does not
+// build.
+static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<float>::digits == 24,
+              "float must be IEEE single precision");
+static_assert(std::numeric_limits<double>::is_iec559 && std::numeric_limits<double>::digits == 53,
+              "double must be IEEE double precision");
+static_assert(std::numeric_limits<float>::round_style == std::round_to_nearest &&
+                  std::numeric_limits<double>::round_style == std::round_to_nearest,
+              "floating-point arithmetic must round to nearest");
+static_assert(FLT_EVAL_METHOD == 0, "expressions must be evaluated in their own type");
 
 enum class RealStatus { Ok, Overflow, DivisionByZero };
 
@@ -33,13 +49,13 @@ class Real;
 
 struct RealResult;
 
-// ±significand × 2^exponent with the significand in [2^23, 2^24); zero has
-// significand 0. exponent = exponent byte − 152.
-struct RealParts {
-    bool negative = false;
-    std::uint32_t significand = 0;
-    int exponent = 0;
-};
+namespace detail {
+
+// roundToReal outside the normal range of single precision: magnitudes below
+// 2^−126, and those that round to 2^127 or more.
+RealResult roundOutsideNormal(double exact);
+
+}  // namespace detail
 
 class Real {
 public:
@@ -61,8 +77,6 @@ public:
     // The exact value.
     constexpr double value() const { return value_; }
 
-    RealParts parts() const;
-
     constexpr bool isZero() const { return value_ == 0.0; }
 
     // The same magnitude with the sign inverted (exact).
@@ -71,8 +85,8 @@ public:
 private:
     explicit constexpr Real(double exact) : value_(exact) {}
     friend RealResult roundToReal(double exact);
-    friend RealResult roundOutsideNormal(double exact);
-    friend Real real(double exact);
+    friend RealResult detail::roundOutsideNormal(double exact);
+    friend consteval Real real(double exact);
 
     double value_ = 0.0;
 };
@@ -86,13 +100,54 @@ struct RealResult {
 // the exact one would) once to a Real, with the range rules.
 RealResult roundToReal(double exact);
 
-// roundToReal outside the normal range of single precision: magnitudes below
-// 2^−126, and those that round to 2^127 or more.
-RealResult roundOutsideNormal(double exact);
+namespace detail {
+
+// ±significand × 2^exponent with the significand in [2^23, 2^24); zero has
+// significand 0 (and exponent 0). exponent = exponent byte − 152.
+struct RealParts {
+    bool negative = false;
+    std::uint32_t significand = 0;
+    int exponent = 0;
+};
+
+// Read straight from the double that holds the value: a non-zero Real is
+// always a normal double whose 29 low fraction bits are zero.
+inline RealParts unpack(Real value) {
+    const auto bits = bitCast<std::uint64_t>(value.value());
+    const bool negative = (bits >> 63) != 0;
+    if (value.isZero()) return {negative, 0, 0};
+    const auto fraction = static_cast<std::uint32_t>((bits >> 29) & 0x7FFFFF);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    return {negative, fraction | 0x800000, biased - 1023 - 23};
+}
 
 // The run-time stop for a failed result: throws RunStop.
 [[noreturn]] void stopFor(RealStatus status);
 
+// The checked result, or its run-time stop.
+inline Real orStop(RealResult r) {
+    if (r.status != RealStatus::Ok) [[unlikely]]
+        stopFor(r.status);
+    return r.value;
+}
+
+// Whether `exact` is a Real: zero, or 24 significant bits at a magnitude from
+// 2^−128 up to below 2^127.
+constexpr bool isReal(double exact) {
+    double magnitude = exact < 0 ? -exact : exact;
+    if (magnitude == 0) return true;
+    if (!(magnitude >= 0x1p-128 && magnitude < 0x1p127)) return false;  // NaN too
+    // Into [2^23, 2^24) by powers of two, which is exact; then a whole number.
+    while (magnitude < 0x1p23) magnitude *= 2;
+    while (magnitude >= 0x1p24) magnitude /= 2;
+    return magnitude == static_cast<double>(static_cast<std::uint32_t>(magnitude));
+}
+
+// Never defined, and not constexpr: a constant that reaches it does not
+// compile.
+void constantIsNotExactlyAReal();
+
+}  // namespace detail
 inline RealResult roundToReal(double exact) {
     const double magnitude = std::fabs(exact);
     // From 2^−126 up to the last magnitude that rounds below 2^127,
@@ -102,7 +157,7 @@ inline RealResult roundToReal(double exact) {
     if (magnitude >= 0x1p-126 && magnitude < 0x1.ffffffp126) [[likely]] {
         return {Real(static_cast<double>(static_cast<float>(exact))), RealStatus::Ok};
     }
-    return roundOutsideNormal(exact);
+    return detail::roundOutsideNormal(exact);
 }
 
 // The checked operations: they report a failure instead of stopping the run.
@@ -137,16 +192,10 @@ inline RealResult divide(Real a, Real b) {
 
 // The operations of the program's arithmetic: a failure is the run-time stop
 // "Overflow" or "Division by zero" (a RunStop).
-inline Real orStop(RealResult r) {
-    if (r.status != RealStatus::Ok) [[unlikely]]
-        stopFor(r.status);
-    return r.value;
-}
-
-inline Real operator+(Real a, Real b) { return orStop(add(a, b)); }
-inline Real operator-(Real a, Real b) { return orStop(subtract(a, b)); }
-inline Real operator*(Real a, Real b) { return orStop(multiply(a, b)); }
-inline Real operator/(Real a, Real b) { return orStop(divide(a, b)); }
+inline Real operator+(Real a, Real b) { return detail::orStop(add(a, b)); }
+inline Real operator-(Real a, Real b) { return detail::orStop(subtract(a, b)); }
+inline Real operator*(Real a, Real b) { return detail::orStop(multiply(a, b)); }
+inline Real operator/(Real a, Real b) { return detail::orStop(divide(a, b)); }
 
 // Exact comparison; every zero equals every other zero.
 inline bool operator==(Real a, Real b) { return a.value() == b.value(); }
@@ -162,9 +211,12 @@ Sign sign(Real a);
 // the "Overflow" stop.
 std::int16_t toIndex(Real a);
 
-// A constant of the program's rules, such as real(80), real(-4) or real(1.5).
-// The value must be a Real exactly (24 significant bits, in range); anything
-// else is a programming error and aborts.
-Real real(double exact);
+// A constant of the program's rules, such as real(80), real(-4) or real(1.5),
+// made when the program is compiled. The value must be a Real exactly (24
+// significant bits, in range): real(0.1) or real(1e39) does not compile.
+consteval Real real(double exact) {
+    if (!detail::isReal(exact)) detail::constantIsNotExactlyAReal();
+    return Real(exact);
+}
 
 }  // namespace lifeexp

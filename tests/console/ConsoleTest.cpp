@@ -112,7 +112,7 @@ TEST(AskTest, ANumberAnswerIsExactlyOneNumber) {
         const NumberAnswer answer = takeNumberAnswer(c.line);
         EXPECT_EQ(answer.verdict, c.verdict) << '"' << c.line << '"';
         if (c.verdict == Verdict::Accepted) {
-            EXPECT_EQ(answer.value, real(c.value)) << c.line;
+            EXPECT_EQ(answer.value.value(), c.value) << c.line;
         }
     }
 }

@@ -18,7 +18,7 @@ using Bytes = std::array<std::uint8_t, 4>;
 // The Real nearest to a decimal number: the compiler rounds a float literal
 // to the nearest single-precision value, which is that Real (same value for
 // exponent bytes from 3 up).
-Real nearest(float x) { return real(static_cast<double>(x)); }
+Real nearest(float x) { return roundToReal(static_cast<double>(x)).value; }
 
 struct Case {
     Real value;
@@ -103,7 +103,7 @@ const std::vector<std::pair<Bytes, const char*>>& byteCases() {
 TEST(FormatNumber, HandWorkedValues) {
     for (const auto* table : {&handCases(), &roundingCases()}) {
         for (const Case& c : *table) {
-            EXPECT_EQ(formatNumber(c.value), c.text) << "value " << c.value.value();
+            EXPECT_EQ(formatNumber(c.value).view(), c.text) << "value " << c.value.value();
             // The model must agree too, or the differential tests prove nothing.
             EXPECT_EQ(reference::format(c.value.toBytes()), c.text) << "value " << c.value.value();
         }
@@ -112,20 +112,20 @@ TEST(FormatNumber, HandWorkedValues) {
 
 TEST(FormatNumber, EndsOfTheRangeAndZeros) {
     for (const auto& [bytes, text] : byteCases()) {
-        EXPECT_EQ(formatNumber(Real::fromBytes(bytes)), text);
+        EXPECT_EQ(formatNumber(Real::fromBytes(bytes)).view(), text);
         EXPECT_EQ(reference::format(bytes), text);
     }
 }
 
-// The character form writes exactly the length it returns, at most 13.
-TEST(FormatNumber, WritesOnlyItsLength) {
-    for (const Case& c : handCases()) {
-        std::array<char, 32> buffer;
-        buffer.fill('#');
-        const std::size_t length = formatNumber(c.value, buffer.data());
-        ASSERT_LE(length, kMaxNumberText);
-        EXPECT_EQ(std::string(buffer.data(), length), c.text);
-        for (std::size_t i = length; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], '#');
+// The text is a value that holds its characters (at most 13): kept and
+// copied, each still reads as it was made.
+TEST(FormatNumber, TheTextHoldsItsCharacters) {
+    std::vector<NumberText> texts;
+    for (const Case& c : handCases()) texts.push_back(formatNumber(c.value));
+    const std::vector<NumberText> copies = texts;
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+        ASSERT_LE(copies[i].view().size(), NumberText::kMaxLength);
+        EXPECT_EQ(copies[i].view(), handCases()[i].text);
     }
 }
 
@@ -148,8 +148,7 @@ Bytes randomBytes(std::mt19937& random, int exponentByte) {
 }
 
 std::string formatBytes(const Bytes& b) {
-    char text[kMaxNumberText];
-    return std::string(text, formatNumber(Real::fromBytes(b), text));
+    return std::string(formatNumber(Real::fromBytes(b)).view());
 }
 
 // Magnitudes from 2^−9 to below 2^28, where the exact scaling is the only

@@ -55,8 +55,7 @@ void checkChunk(std::uint64_t first, Totals& totals) {
     std::uint64_t onlyByAlternative = 0;
     for (std::uint64_t p = first; p < first + kChunk; ++p) {
         const auto bytes = bytesOf(static_cast<std::uint32_t>(p));
-        char text[lifeexp::kMaxNumberText];
-        const std::string got(text, lifeexp::formatNumber(Real::fromBytes(bytes), text));
+        const std::string got(lifeexp::formatNumber(Real::fromBytes(bytes)).view());
         const std::string exact = lifeexp::reference::format(bytes);
         if (got == exact) continue;
         if (!lifeexp::reference::inExactRange(bytes) &&

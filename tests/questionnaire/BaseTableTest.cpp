@@ -45,8 +45,9 @@ TEST(BaseTable, EveryAgeHasItsValueAtItsElement) {
         // The nearest Real to the decimal text, and it prints back the same.
         EXPECT_EQ(man, parseNumber(row.man, 0).value) << "man of " << row.age;
         EXPECT_EQ(woman, parseNumber(row.woman, 0).value) << "woman of " << row.age;
-        EXPECT_EQ(formatNumber(man), std::string(" ") + row.man) << "man of " << row.age;
-        EXPECT_EQ(formatNumber(woman), std::string(" ") + row.woman) << "woman of " << row.age;
+        EXPECT_EQ(formatNumber(man).view(), std::string(" ") + row.man) << "man of " << row.age;
+        EXPECT_EQ(formatNumber(woman).view(), std::string(" ") + row.woman)
+            << "woman of " << row.age;
     }
 }
 

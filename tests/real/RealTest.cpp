@@ -51,6 +51,13 @@ Outcome outcomeOf(RealStatus s) {
     return ::testing::AssertionFailure() << hex(gotBytes) << ", expected " << hex(want.bytes);
 }
 
+// A value of a table of cases, which must be a Real exactly.
+Real exactly(double value) {
+    const RealResult r = roundToReal(value);
+    EXPECT_TRUE(r.status == RealStatus::Ok && r.value.value() == value) << value << " is no Real";
+    return r.value;
+}
+
 // Cases per random family; LIFEEXP_REAL_CASES scales the run (the sanitizer
 // build runs fewer).
 long caseCount() {
@@ -486,12 +493,12 @@ TEST(RealCases, ToIndexRoundsHalvesAwayFromZero) {
         {-32768, -32768},
         {32767, 32767},
     };
-    for (const Case& c : cases) EXPECT_EQ(toIndex(real(c.value)), c.index) << c.value;
+    for (const Case& c : cases) EXPECT_EQ(toIndex(exactly(c.value)), c.index) << c.value;
 
     const double overflowing[] = {32767.5, -32768.5, 32768, -32769, 65536, 1e10, -0x1.fffffep126};
     for (double v : overflowing) {
         try {
-            (void)toIndex(real(v));
+            (void)toIndex(exactly(v));
             ADD_FAILURE() << v << " gave an index";
         } catch (const RunStop& stop) {
             EXPECT_EQ(stop.code, StopCode::Overflow) << v;
