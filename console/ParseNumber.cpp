@@ -12,60 +12,34 @@ namespace lifeexp {
 
 namespace {
 
-// ---------------------------------------------------------------------------
-// Powers of ten, rounded to 24 and to 56 significant bits.
-//
-// Generated at compile time from exact big integers: 10^55 < 2^183 fits in six
-// 32-bit limbs. Each entry is significand × 2^exponent with the significand's
-// top bit at bit 23 (or 55), rounded to nearest, ties to even.
+__extension__ typedef unsigned __int128 uint128;
 
-struct Power {
+// significand × 2^exponent: the powers of ten in the tables, and the values
+// of the long form between its roundings.
+struct Scaled {
     std::uint64_t significand;
     int exponent;
 };
 
-constexpr int kMaxPower = 55;
-constexpr int kLimbs = 6;
-using Limbs = std::array<std::uint32_t, kLimbs>;
-
-constexpr Limbs exactPowerOfTen(int k) {
-    Limbs limbs{1};
-    for (int i = 0; i < k; ++i) {
-        std::uint64_t carry = 0;
-        for (std::uint32_t& limb : limbs) {
-            const std::uint64_t v = std::uint64_t(limb) * 10 + carry;
-            limb = static_cast<std::uint32_t>(v);
-            carry = v >> 32;
-        }
-    }
-    return limbs;
+constexpr int bitWidth(uint128 v) {
+    const auto high = static_cast<std::uint64_t>(v >> 64);
+    return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(v));
 }
 
-constexpr bool bitOf(const Limbs& limbs, int i) { return (limbs[i / 32] >> (i % 32)) & 1; }
-
-constexpr int bitLength(const Limbs& limbs) {
-    for (int i = kLimbs * 32 - 1; i >= 0; --i) {
-        if (bitOf(limbs, i)) return i + 1;
+// v × 2^exponent, v not zero, rounded to `bits` (at most 63) significant bits,
+// to nearest, ties to even: the one rounding of the power tables and of the
+// long form.
+constexpr Scaled keepBits(uint128 v, int exponent, int bits) {
+    const int width = bitWidth(v);
+    if (width <= bits) {
+        return {static_cast<std::uint64_t>(v) << (bits - width), exponent - (bits - width)};
     }
-    return 0;
-}
-
-constexpr Power roundedPowerOfTen(int k, int bits) {
-    const Limbs limbs = exactPowerOfTen(k);
-    const int length = bitLength(limbs);
-    if (length <= bits) {
-        std::uint64_t v = 0;
-        for (int i = length - 1; i >= 0; --i) v = (v << 1) | std::uint64_t(bitOf(limbs, i));
-        return {v << (bits - length), length - bits};
-    }
-    const int drop = length - bits;
-    std::uint64_t kept = 0;
-    for (int i = length - 1; i >= drop; --i) kept = (kept << 1) | std::uint64_t(bitOf(limbs, i));
-    const bool half = bitOf(limbs, drop - 1);
-    bool sticky = false;
-    for (int i = drop - 2; i >= 0; --i) sticky = sticky || bitOf(limbs, i);
-    int exponent = drop;
-    if (half && (sticky || (kept & 1))) {
+    const int drop = width - bits;
+    auto kept = static_cast<std::uint64_t>(v >> drop);
+    const uint128 rest = v & ((uint128(1) << drop) - 1);
+    const uint128 half = uint128(1) << (drop - 1);
+    exponent += drop;
+    if (rest > half || (rest == half && (kept & 1) != 0)) {
         ++kept;
         if (kept == std::uint64_t(1) << bits) {
             kept >>= 1;
@@ -75,10 +49,26 @@ constexpr Power roundedPowerOfTen(int k, int bits) {
     return {kept, exponent};
 }
 
+// ---------------------------------------------------------------------------
+// Powers of ten, rounded to 24 and to 56 significant bits.
+//
+// Generated at compile time: 10^k = 5^k × 2^k, and 5^55 < 2^128 is exact in
+// 128 bits. Each entry is significand × 2^exponent with the significand's top
+// bit at bit 23 (or 55), rounded to nearest, ties to even.
+
+constexpr int kMaxPower = 55;
+
+constexpr uint128 powerOfFive(int k) {
+    uint128 power = 1;
+    for (int i = 0; i < k; ++i) power *= 5;
+    return power;
+}
+static_assert(powerOfFive(kMaxPower - 1) <= ~uint128(0) / 5, "5^55 must not wrap");
+
 template <int Bits>
-constexpr std::array<Power, kMaxPower + 1> powerTable() {
-    std::array<Power, kMaxPower + 1> table{};
-    for (int k = 0; k <= kMaxPower; ++k) table[k] = roundedPowerOfTen(k, Bits);
+constexpr std::array<Scaled, kMaxPower + 1> powerTable() {
+    std::array<Scaled, kMaxPower + 1> table{};
+    for (int k = 0; k <= kMaxPower; ++k) table[k] = keepBits(powerOfFive(k), k, Bits);
     return table;
 }
 
@@ -163,6 +153,7 @@ struct Decimal {
 // Digits beyond this value are dropped (at most 20 are taken): ten times it
 // plus 9 still fits in 64 bits.
 constexpr std::uint64_t kDigitCap = 0x1999000000000000;
+static_assert(kDigitCap - 1 <= (~std::uint64_t(0) - 9) / 10);
 
 void takeDigit(Decimal& d, int digit, bool afterPoint) {
     if (d.digits >= kDigitCap) {
@@ -248,7 +239,7 @@ void readDecimal(Scanner& s, Decimal& d) {
 
 // The 24-bit powers as doubles (exact: 24 bits, exponents far inside the
 // double range), built from their bits since ldexp is not constexpr.
-constexpr double asDouble(const Power& p) {
+constexpr double asDouble(const Scaled& p) {
     const int top = 23 + p.exponent;  // value = 1.f × 2^top
     return bitCast<double>((std::uint64_t(top + 1023) << 52) |
                            ((p.significand - (std::uint64_t(1) << 23)) << 29));
@@ -295,77 +286,23 @@ RealResult shortForm(bool negative, std::uint32_t digits, int e) {
     return roundToReal(n * kReciprocals24[-e]);
 }
 
-// A 128-bit unsigned value as two halves.
-struct Wide {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
-};
-
-Wide multiply64(std::uint64_t a, std::uint64_t b) {
-    const std::uint64_t aLow = a & 0xFFFFFFFF, aHigh = a >> 32;
-    const std::uint64_t bLow = b & 0xFFFFFFFF, bHigh = b >> 32;
-    const std::uint64_t lowLow = aLow * bLow;
-    const std::uint64_t lowHigh = aLow * bHigh;
-    const std::uint64_t highLow = aHigh * bLow;
-    const std::uint64_t middle = (lowLow >> 32) + (lowHigh & 0xFFFFFFFF) + (highLow & 0xFFFFFFFF);
-    return {aHigh * bHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
-            (middle << 32) | (lowLow & 0xFFFFFFFF)};
+// a / b for significands of 56 bits: the quotient floor(a × 2^57 / b), 57 or
+// 58 bits, with the remainder folded into a sticky bit below it, rounded to 56
+// bits.
+Scaled divide56(Scaled a, const Scaled& b) {
+    const uint128 dividend = uint128(a.significand) << 57;
+    const uint128 quotient = dividend / b.significand;
+    const bool sticky = dividend % b.significand != 0;
+    return keepBits((quotient << 1) | uint128(sticky), a.exponent - b.exponent - 57 - 1, 56);
 }
 
-// v × 2^exponent, normalised to exactly 56 bits.
-struct Mantissa56 {
-    std::uint64_t significand;
-    int exponent;
-};
-
-// (high·2^64 + low) × 2^exponent, not zero, rounded to 56 bits, ties to even.
-// The values rounded here have at most 112 bits (a product of two 56-bit
-// significands), so at most 63 bits fall away.
-Mantissa56 roundTo56(Wide v, int exponent) {
-    const int width = v.high != 0 ? 64 + std::bit_width(v.high) : std::bit_width(v.low);
-    if (width <= 56) return {v.low << (56 - width), exponent - (56 - width)};
-    const int drop = width - 56;  // 1 to 56
-    std::uint64_t kept = (v.low >> drop) | (v.high << (64 - drop));
-    const bool half = ((v.low >> (drop - 1)) & 1) != 0;
-    const bool belowHalf = (v.low & ((std::uint64_t(1) << (drop - 1)) - 1)) != 0;
-    exponent += drop;
-    if (half && (belowHalf || (kept & 1))) {
-        ++kept;
-        if (kept == std::uint64_t(1) << 56) {
-            kept >>= 1;
-            ++exponent;
-        }
-    }
-    return {kept, exponent};
-}
-
-// a / b for significands of 56 bits: the quotient to 57 fraction bits, with a
-// remainder folded into a sticky bit below them, rounded to 56 bits.
-Mantissa56 divide56(Mantissa56 a, const Power& b) {
-    std::uint64_t remainder = a.significand;
-    std::uint64_t quotient = 0;
-    // Restoring division, one bit at a time: the remainder stays below b, so
-    // doubling it never leaves 64 bits.
-    for (int i = 0; i <= 57; ++i) {
-        quotient <<= 1;
-        if (remainder >= b.significand) {
-            remainder -= b.significand;
-            quotient |= 1;
-        }
-        remainder <<= 1;
-    }
-    // quotient = floor(a × 2^57 / b): 57 or 58 bits. Eight spare bits below it
-    // hold the sticky bit, far below the rounding position.
-    const Wide scaled{quotient >> 56, (quotient << 8) | std::uint64_t(remainder != 0)};
-    return roundTo56(scaled, a.exponent - b.exponent - 57 - 8);
-}
-
-// Long form: the same steps with 56-bit significands, then one rounding to a Real.
+// Long form: the same steps with 56-bit significands, then one rounding to a
+// Real. A product of two 56-bit significands has at most 112 bits.
 RealResult longForm(bool negative, std::uint64_t digits, int e) {
-    Mantissa56 m = roundTo56({0, digits}, 0);
+    Scaled m = keepBits(digits, 0, 56);
     if (e > 0) {
-        const Power& p = kPowers56[e];
-        m = roundTo56(multiply64(m.significand, p.significand), m.exponent + p.exponent);
+        const Scaled& p = kPowers56[e];
+        m = keepBits(uint128(m.significand) * p.significand, m.exponent + p.exponent, 56);
     } else if (e < 0) {
         m = divide56(m, kPowers56[-e]);
     }
