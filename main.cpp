@@ -17,6 +17,7 @@
 #include "platform/ByteSink.h"
 #include "platform/Interrupt.h"
 #include "platform/OutputFailure.h"
+#include "platform/RawMode.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeySource.h"
 #include "platform/TerminalSession.h"
@@ -42,6 +43,15 @@ int reportOutputFailure(const OutputFailure& failure) {
         std::fprintf(stderr, "lifeexp: cannot write output: %s\n", std::strerror(failure.error));
     }
     return 1;
+}
+
+// A terminal that cannot be put into raw mode at start-up: nothing has been
+// shown or changed; one line says why, and the status is 1.
+int reportTerminalFailure(const TerminalSettingsFailure& failure) {
+    const char* step = failure.step == TerminalSettingsFailure::Step::Read ? "read" : "set";
+    std::fprintf(stderr, "lifeexp: cannot %s the terminal's settings: %s\n", step,
+                 std::strerror(failure.error));
+    return kFailureStatus;
 }
 
 // --help and --version: their text on standard output, status 0, or 1 when
@@ -112,5 +122,7 @@ int main(int argc, char* argv[]) {
         return runOnStreams(options);
     } catch (const OutputFailure& failure) {
         return reportOutputFailure(failure);
+    } catch (const TerminalSettingsFailure& failure) {
+        return reportTerminalFailure(failure);
     }
 }

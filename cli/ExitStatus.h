@@ -5,7 +5,7 @@
 namespace lifeexp {
 
 inline constexpr int kRunEndedStatus = 0;    // every end of a run
-inline constexpr int kFailureStatus = 1;     // output or a file could not be written
+inline constexpr int kFailureStatus = 1;     // output, a file or the terminal failed
 inline constexpr int kUsageStatus = 2;       // a usage error: nothing was run
 inline constexpr int kRefusedStatus = 3;     // --strict: an answer was refused
 inline constexpr int kInputEndedStatus = 4;  // --strict: the input ended before the run

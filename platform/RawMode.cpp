@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <system_error>
 
 #include "platform/TerminalCodes.h"
 
@@ -13,7 +12,9 @@ namespace lifeexp {
 RawMode* RawMode::active_ = nullptr;
 
 RawMode::RawMode(int inFd, int outFd) : in_(inFd), out_(outFd), found_{} {
-    if (tcgetattr(in_, &found_) != 0) throw std::system_error(errno, std::generic_category());
+    if (tcgetattr(in_, &found_) != 0) {
+        throw TerminalSettingsFailure{TerminalSettingsFailure::Step::Read, errno};
+    }
     enter();
     active_ = this;
     previousTerminate_ = std::set_terminate(&RawMode::leaveOnTerminate);
@@ -36,7 +37,8 @@ void RawMode::enter() {
     raw.c_cc[VTIME] = 0;
     // TCSADRAIN keeps keys typed ahead of the program.
     while (tcsetattr(in_, TCSADRAIN, &raw) != 0) {
-        if (errno != EINTR) throw std::system_error(errno, std::generic_category());
+        if (errno != EINTR)
+            throw TerminalSettingsFailure{TerminalSettingsFailure::Step::Set, errno};
     }
     raw_ = true;
 }

@@ -3,7 +3,6 @@
 #include <sys/ioctl.h>
 
 #include <csignal>
-#include <system_error>
 
 #include "platform/Interrupt.h"
 #include "platform/OutputFailure.h"
@@ -68,7 +67,7 @@ void TerminalSession::actOnSignal(int signal) {
 void TerminalSession::takeTerminalBack() {
     try {
         mode_.enter();
-    } catch (const std::system_error&) {
+    } catch (const TerminalSettingsFailure&) {
         // The terminal hung up while the run was stopped. Its SIGHUP, or the
         // end of input, ends the run at the key wait; the settings are those
         // it was found with.
