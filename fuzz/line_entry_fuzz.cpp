@@ -5,6 +5,16 @@
 // cell of the cursor index, and a refusal tone must leave the entry unchanged.
 // The display follows the cursor through the calls alone, so every cell must
 // be written at the cursor and every advance must name the cursor's row.
+//
+// The screen is compared where a key can change it: the cells written since
+// the last key, and those whose glyph the key changed (from the first index at
+// which the line differs from the line before, to the end of the longer one),
+// after a check that no cell before the start was written. Every other cell
+// was compared before, or drawn before the entry began, and has not been
+// written since, nor has what it should show changed. The whole screen is
+// compared after a key that scrolled the text area, and when the entry ends.
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +31,11 @@ namespace {
 
 using namespace lifeexp;
 
-void require(bool ok, const char* what) {
+// The checks are no code under test: without coverage feedback from them, the
+// fuzzer keeps no input for the checks' own branches, and they run faster.
+#define CHECKS_ONLY [[clang::no_sanitize("coverage")]]
+
+CHECKS_ONLY void require(bool ok, const char* what) {
     if (ok) return;
     std::fprintf(stderr, "invariant broken: %s\n", what);
     std::abort();
@@ -31,7 +45,7 @@ constexpr std::uint8_t kPrompt = 'P';
 
 // The entry's cell of index i, counted along the rows from its start: worked
 // out here from the entry's start.
-int linearOf(const LineEntry& entry, int width, std::size_t index) {
+CHECKS_ONLY int linearOf(const LineEntry& entry, int width, std::size_t index) {
     return (entry.startRow() - 1) * width + entry.state().startColumn + static_cast<int>(index);
 }
 
@@ -43,13 +57,17 @@ public:
         row_ = 1;
         column_ = 0;
     }
-    void writeCell(int row, int column, std::uint8_t) override {
+    CHECKS_ONLY void writeCell(int row, int column, std::uint8_t) override {
         require(row >= 1 && row <= kTextRows && column >= 0 && column < width_, "cell on screen");
         require(row == row_ && column == column_, "cell written at the cursor");
         ++column_;
+        const int p = (row - 1) * width_ + column;
+        firstWritten = std::min(firstWritten, p);
+        lastWritten = std::max(lastWritten, p);
     }
     void advanceLine(int row) override {
         require(row == row_, "advance from the cursor's row");
+        if (row == kTextRows) wholeScreenChanged = true;  // the text area scrolls
         row_ = row == kTextRows ? kTextRows : row + 1;
         column_ = 0;
     }
@@ -62,7 +80,7 @@ public:
     void refusalTone() override { ++tones; }
     void beginEntry(int, int) override {}
     void endEntry() override { ++ends; }
-    void awaitKey(CursorShape shape) override {
+    CHECKS_ONLY void awaitKey(CursorShape shape) override {
         const EntryState& s = entry->state();
         const int at = linearOf(*entry, width_, s.cursor);
         require(row_ == at / width_ + 1 && column_ == at % width_, "cursor shown at its cell");
@@ -71,9 +89,19 @@ public:
     void keyArrived() override {}
     void finish() override {}
 
+    // What has changed since the screen was last compared.
+    void forget() {
+        firstWritten = INT_MAX;
+        lastWritten = -1;
+        wholeScreenChanged = false;
+    }
+
     const LineEntry* entry = nullptr;
     int tones = 0;
     int ends = 0;
+    int firstWritten = INT_MAX;
+    int lastWritten = -1;
+    bool wholeScreenChanged = false;
 
 private:
     int width_;
@@ -102,15 +130,16 @@ public:
         : data_(data), size_(size), screen_(screen), display_(display) {}
 
     Key nextKey() override {
-        check();
+        check(display_.wholeScreenChanged);
         before_ = display_.entry->state();
         tonesBefore_ = display_.tones;
         if (next_ == size_) return {KeyName::EndOfInput, 0};
         return decode(data_[next_++]);
     }
 
-    // Everything that must hold between keys.
-    void check() const {
+    // Everything that must hold between keys; the whole screen compared, or
+    // the part that the last key can have changed.
+    CHECKS_ONLY void check(bool wholeScreen) {
         const EntryState& s = display_.entry->state();
         const int width = screen_.width();
         require(s.line.size() <= kMaxLineLength, "at most 255 characters");
@@ -120,11 +149,31 @@ public:
         const int start = linearOf(entry, width, 0);
         const int end = linearOf(entry, width, s.line.size());
         require(end < kTextRows * width, "end of the line on the screen");
-        for (int p = 0; p < kTextRows * width; ++p) {
+        int from = 0;
+        int to = kTextRows * width;
+        require(display_.firstWritten >= start, "cells before the start untouched");
+        if (!wholeScreen) {
+            // The cells whose glyph the key changed: from the first index at
+            // which the old and the new line differ to the longer one's end.
+            const std::size_t shorter = std::min(s.line.size(), before_.line.size());
+            const std::size_t longer = std::max(s.line.size(), before_.line.size());
+            std::size_t firstChange = 0;
+            while (firstChange < shorter && s.line[firstChange] == before_.line[firstChange]) {
+                ++firstChange;
+            }
+            from = start + static_cast<int>(firstChange);
+            to = start + static_cast<int>(firstChange < longer ? longer : firstChange);
+            if (display_.lastWritten >= 0) {
+                from = std::min(from, display_.firstWritten);
+                to = std::max(to, display_.lastWritten + 1);
+            }
+        }
+        display_.forget();
+        for (int p = from; p < to; ++p) {
             const std::uint8_t shown = screen_.cell(p / width + 1, p % width);
             std::uint8_t expected = ' ';
             if (p < start) {
-                expected = kPrompt;
+                expected = p >= start - s.startColumn ? kPrompt : ' ';
             } else if (p < end) {
                 expected = static_cast<std::uint8_t>(s.line[static_cast<std::size_t>(p - start)]);
             }
@@ -159,7 +208,10 @@ std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
     CheckingDisplay display(width);
     Screen screen(display);
     screen.clear();
-    for (int i = 0; i < (startRow - 1) * width + startColumn; ++i) screen.writeChar(kPrompt);
+    // Blank rows above the entry's, and a prompt before its start on its row.
+    for (int row = 1; row < startRow; ++row) screen.writeChar(13);
+    for (int column = 0; column < startColumn; ++column) screen.writeChar(kPrompt);
+    display.forget();  // the prompt's cells are the fuzzer's own; the entry's changes count
 
     FuzzKeys keys(data + 3, size - 3, screen, display);
     LineEntry entry(screen, keys);
@@ -171,7 +223,7 @@ std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
     } catch (const BreakStop&) {
         entered = false;
     }
-    keys.check();
+    keys.check(true);
     const EntryState& s = entry.state();
     require(display.ends == 1, "the entry ends once");
     require(!s.insert, "insert mode off at the end");
