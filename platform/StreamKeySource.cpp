@@ -29,6 +29,9 @@ bool StreamKeySource::fill() {
         }
         if (ended_) return true;
 
+        // An interrupt from here on, before poll() has begun, finds no wait to
+        // break off with EINTR; its byte in the wake-up pipe wakes the wait.
+        if (beforeWait_ != nullptr) beforeWait_();
         pollfd ready[2] = {{fd_, POLLIN, 0}, {interruptFd(), POLLIN, 0}};
         if (poll(ready, 2, -1) < 0) {
             if (errno == EINTR) {

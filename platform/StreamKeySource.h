@@ -14,11 +14,15 @@ namespace lifeexp {
 
 // Reads keys from a file descriptor. An interrupt noted since the last key
 // (platform/Interrupt.h) comes first, as Break; while it blocks for input an
-// interrupt wakes it with Break. After end of input, or an error reading, it
-// gives EndOfInput from then on and reads no more.
+// interrupt wakes it with Break, also one that arrives after the note was
+// looked at and before the wait began. After end of input, or an error
+// reading, it gives EndOfInput from then on and reads no more.
 class StreamKeySource final : public KeySource {
 public:
-    explicit StreamKeySource(int fd) : fd_(fd) {}
+    // `beforeWait` (for tests) runs each time the source is about to block
+    // for input: after it has looked at the interrupt note, before the wait.
+    explicit StreamKeySource(int fd, void (*beforeWait)() = nullptr)
+        : fd_(fd), beforeWait_(beforeWait) {}
     Key nextKey() override;
 
 private:
@@ -27,6 +31,7 @@ private:
     bool fill();
 
     int fd_;
+    void (*beforeWait_)();
     StreamKeyDecoder decoder_;
     std::vector<Key> decoded_;
     std::size_t next_ = 0;  // the first key of decoded_ not yet given out

@@ -223,5 +223,39 @@ TEST(StreamKeySource, InterruptWakesABlockedWait) {
     EXPECT_EQ(source.nextKey(), ch('z'));
 }
 
+// The one race the wake-up pipe is there for: an interrupt that arrives after
+// the source looked at the note and before its wait began interrupts no wait
+// (no EINTR), and must still wake it. The seam marks it exactly there.
+int interruptsToMark = 0;
+void markInterruptBeforeTheWait() {
+    if (interruptsToMark == 0) return;
+    --interruptsToMark;
+    ASSERT_EQ(raise(SIGINT), 0);  // handled at once: the note and the pipe's byte
+}
+
+TEST(StreamKeySource, InterruptBetweenTheNoteAndTheWaitWakesIt) {
+    ASSERT_TRUE(installInterruptHandler());
+    takeInterrupt();
+    Pipe input;
+    StreamKeySource source(input.fds[0], markInterruptBeforeTheWait);
+    interruptsToMark = 1;
+    std::atomic<bool> woke = false;
+    // Should the interrupt not wake the wait, a byte sent 3 s later does, and
+    // the test fails instead of hanging.
+    std::thread watchdog([&] {
+        for (int i = 0; i < 60 && !woke; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!woke) input.send("z");
+    });
+    const Key key = source.nextKey();
+    woke = true;
+    watchdog.join();
+    EXPECT_EQ(interruptsToMark, 0);
+    EXPECT_EQ(key.name, KeyName::Break);
+    if (key.name == KeyName::Break) input.send("z");
+    EXPECT_EQ(source.nextKey(), ch('z'));
+}
+
 }  // namespace
 }  // namespace lifeexp

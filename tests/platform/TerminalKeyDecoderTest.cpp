@@ -76,6 +76,8 @@ TEST(TerminalKeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
         {"CSI 4;5~ Ctrl-End", "\x1b[4;5~", named(KeyName::CtrlEnd), 6},
         {"CSI 8;5~ Ctrl-End", "\x1b[8;5~", named(KeyName::CtrlEnd), 6},
         {"rxvt CSI 8^ Ctrl-End", "\x1b[8^", named(KeyName::CtrlEnd), 4},
+        {"rxvt CSI 4^ Ctrl-End", "\x1b[4^", named(KeyName::CtrlEnd), 4},
+        {"rxvt CSI 3^ Ctrl-Del refused", "\x1b[3^", kRefused, 4},
         {"CSI 6;5~ Ctrl-Page Down is the character 1", "\x1b[6;5~", chr(1), 6},
         {"rxvt CSI 6^ Ctrl-Page Down", "\x1b[6^", chr(1), 4},
         {"CSI 1;5D Ctrl-Left refused", "\x1b[1;5D", kRefused, 6},
@@ -91,6 +93,10 @@ TEST(TerminalKeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
         {"SS3 S F4 refused", "\x1bOS", kRefused, 3},
         {"CSI 15~ F5 refused", "\x1b[15~", kRefused, 5},
         {"CSI 24~ F12 refused", "\x1b[24~", kRefused, 5},
+        // A 0 among the digits: 20 is not 2 (Ins), 10;5 not 1;5.
+        {"CSI 20~ F9 refused", "\x1b[20~", kRefused, 5},
+        {"CSI 10;5~ refused", "\x1b[10;5~", kRefused, 7},
+        {"CSI 40;5~ refused", "\x1b[40;5~", kRefused, 7},
         {"CSI 11~ F1 (rxvt) refused", "\x1b[11~", kRefused, 5},
         {"Linux console F1 CSI [A refused", "\x1b[[A", kRefused, 4},
         {"CSI 1;2P Shift-F1 refused", "\x1b[1;2P", kRefused, 6},
@@ -171,6 +177,17 @@ TEST(TerminalKeyDecoder, UnfinishedInputWaitsThenStandsAlone) {
     }
     EXPECT_EQ(decodeKey("", true), std::nullopt);
     EXPECT_EQ(decodeKey("", false), std::nullopt);
+}
+
+// A view that ends inside a sequence of a longer buffer is the whole input:
+// nothing behind its end is read.
+TEST(TerminalKeyDecoder, ReadsNothingPastTheEndOfItsView) {
+    const std::string buffer = "\x1b[0A";
+    const std::string_view view = std::string_view(buffer).substr(0, 2);
+    EXPECT_EQ(decodeKey(view, true), std::nullopt);
+    EXPECT_EQ(decodeKey(view, false), (DecodedKey{kRefused, 2}));
+    const std::string utf8 = "\xc3\xa9";
+    EXPECT_EQ(decodeKey(std::string_view(utf8).substr(0, 1), true), std::nullopt);
 }
 
 // A sequence broken off by a byte of no class is one refused key, and the
