@@ -197,30 +197,42 @@ TEST(StreamKeySource, InterruptNotedBeforeTheWaitComesBeforeWaitingInput) {
     EXPECT_EQ(source.nextKey(), ch('y'));
 }
 
+// The source's next key from a silent pipe, while `meanwhile` runs on another
+// thread. Should an interrupt not wake the wait, the key "z" sent 3 s later
+// does, and the test fails instead of hanging. The key after a Break is that
+// "z" too, sent then.
+template <typename Meanwhile>
+std::vector<Key> twoKeysWatched(StreamKeySource& source, Pipe& input, Meanwhile meanwhile) {
+    std::atomic<bool> woke = false;
+    std::thread watchdog([&] {
+        meanwhile();
+        for (int i = 0; i < 60 && !woke; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!woke) input.send("z");
+    });
+    const Key first = source.nextKey();
+    woke = true;
+    watchdog.join();
+    if (first.name == KeyName::Break) input.send("z");
+    return {first, source.nextKey()};
+}
+
+const std::vector<Key> kBreakThenZ = {Key{KeyName::Break, 0}, ch('z')};
+
 TEST(StreamKeySource, InterruptWakesABlockedWait) {
     ASSERT_TRUE(installInterruptHandler());
     takeInterrupt();
     Pipe input;
     StreamKeySource source(input.fds[0]);
     const pthread_t waiter = pthread_self();
-    std::atomic<bool> woke = false;
-    // The interrupt arrives while the source blocks on the silent pipe. Should
-    // it not wake the wait, a byte sent 3 s later does, and the test fails
-    // instead of hanging.
-    std::thread other([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        pthread_kill(waiter, SIGINT);
-        for (int i = 0; i < 60 && !woke; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!woke) input.send("z");
-    });
-    const Key key = source.nextKey();
-    woke = true;
-    other.join();
-    EXPECT_EQ(key.name, KeyName::Break);
-    if (key.name == KeyName::Break) input.send("z");
-    EXPECT_EQ(source.nextKey(), ch('z'));
+    // The interrupt arrives while the source blocks on the pipe.
+    EXPECT_EQ(twoKeysWatched(source, input,
+                             [&] {
+                                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                                 pthread_kill(waiter, SIGINT);
+                             }),
+              kBreakThenZ);
 }
 
 // The one race the wake-up pipe is there for: an interrupt that arrives after
@@ -239,22 +251,8 @@ TEST(StreamKeySource, InterruptBetweenTheNoteAndTheWaitWakesIt) {
     Pipe input;
     StreamKeySource source(input.fds[0], markInterruptBeforeTheWait);
     interruptsToMark = 1;
-    std::atomic<bool> woke = false;
-    // Should the interrupt not wake the wait, a byte sent 3 s later does, and
-    // the test fails instead of hanging.
-    std::thread watchdog([&] {
-        for (int i = 0; i < 60 && !woke; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!woke) input.send("z");
-    });
-    const Key key = source.nextKey();
-    woke = true;
-    watchdog.join();
+    EXPECT_EQ(twoKeysWatched(source, input, [] {}), kBreakThenZ);
     EXPECT_EQ(interruptsToMark, 0);
-    EXPECT_EQ(key.name, KeyName::Break);
-    if (key.name == KeyName::Break) input.send("z");
-    EXPECT_EQ(source.nextKey(), ch('z'));
 }
 
 }  // namespace
