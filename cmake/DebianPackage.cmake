@@ -71,7 +71,9 @@ function(lifeexp_debian_changelog out)
   foreach(line IN LISTS lines ITEMS "## end")
     # An item ends at the next item, heading or blank line.
     if(NOT item STREQUAL "" AND NOT line MATCHES "^  [^ ]")
-      string(REPLACE " " ";" words "${item}")
+      # One list element a word; a semicolon in the text stays in its word.
+      string(REPLACE ";" "\\;" words "${item}")
+      string(REPLACE " " ";" words "${words}")
       lifeexp_wrap_item(result "${words}" "    - " "      ")
       set(item "")
     endif()
@@ -98,7 +100,6 @@ function(lifeexp_debian_changelog out)
       string(APPEND item " ${CMAKE_MATCH_1}")
     endif()
   endforeach()
-  string(REPLACE "\\;" ";" result "${result}")
   file(WRITE ${out} "${result}")
 endfunction()
 
