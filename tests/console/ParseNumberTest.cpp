@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "console/FormatNumber.h"
 #include "console/ParseNumber.h"
 #include "support/ReadingModel.h"
 
@@ -362,6 +365,189 @@ TEST(ParseNumber, AgreesWithTheArithmetic) {
     const ParsedNumber tiny = parseNumber("5E-39", 0);
     EXPECT_FALSE(tiny.overflow);
     EXPECT_NEAR(tiny.value.value() / 5e-39, 1.0, 1e-6);
+}
+
+// ---------------------------------------------------------------------------
+// Cases built where random texts never land: the boundary between the short
+// and the long form, near-ties of the long form's roundings, 56 bits decided
+// below the cut to 53, and the digit cap at the exponent's cut-off. Each family
+// is generated here and checked against the model, and each also counts the
+// members that a simpler reading would get wrong, so that it keeps its point.
+
+// Worked members of each family. Their values are the model's; the comments
+// say what decides them.
+struct BuiltCase {
+    const char* text;
+    double value;
+};
+
+const BuiltCase kBuiltCases[] = {
+    // Digits of exactly 2^24 take the long form; the short form, 2^24 times
+    // 10^e rounded to 24 bits, would give the neighbour.
+    {"16777216E-28", 0x1.fb0f6cp-70},
+    {"16777216E-44", 0x1.c8b822p-123},
+    {"-16777216E-39", -0x1.5c72fcp-106},
+    // Within a part in 2^57 of a midpoint between two Reals: the 56-bit
+    // roundings of the digits and of the product decide.
+    {"1280257955890269260E19", 0x1.3435fcp+123},
+    {"44895570264733801E13", 0x1.6aa9dep+98},
+    // 2^55 + 2^31 + 2: the cut to 53 bits leaves a tie, and the 2 folded
+    // into the lowest bit breaks it upwards.
+    {"36028799166447618", 36028801313931264},
+    // The cap and one more digit, which is dropped: before the point it
+    // raises the exponent to −55, behind it it leaves it there; either way
+    // the number is read, not cut to zero.
+    {"18445055223849287680E-56", 0x1.f61f46p-123},
+    {".18445055223849287680E-36", 0x1.f61f46p-123},
+};
+
+TEST(ParseNumberBuilt, WorkedMembers) {
+    for (const BuiltCase& c : kBuiltCases) {
+        const ParsedNumber got = parseNumber(c.text, 0);
+        EXPECT_FALSE(got.overflow) << c.text;
+        EXPECT_EQ(got.value.value(), c.value) << c.text;
+        EXPECT_TRUE(matches(c.text, 0, reference::read(c.text, 0))) << "model disagrees";
+    }
+}
+
+std::string withExponent(const std::string& digits, int exponent) {
+    return digits + "E" + std::to_string(exponent);
+}
+
+// Odd 25-bit M: M × 2^s lies halfway between two neighbouring Reals. Both
+// ends of the range and a spread between them.
+std::vector<std::uint32_t> midpoints() {
+    std::vector<std::uint32_t> m = {(1u << 24) + 1, (1u << 25) - 1};
+    for (std::uint32_t i = 1; i <= 14; ++i)
+        m.push_back((1u << 24) + 1 + 2 * ((i * 2654435761u) >> 9));
+    return m;
+}
+
+// round(numerator / denominator) for a quotient from 1 to below 2^63: the
+// model's rounding to as many bits as the quotient's whole part has.
+std::uint64_t roundedQuotient(const reference::BigUnsigned& numerator,
+                              const reference::BigUnsigned& denominator) {
+    int bits = std::max(1, numerator.bitLength() - denominator.bitLength());
+    for (;;) {
+        const reference::Rounded r = reference::roundRatio(numerator, denominator, 0, bits);
+        if (r.exponentBeforeRounding == 0) return r.significand << r.exponent;
+        bits += r.exponentBeforeRounding > 0 ? 1 : -1;
+    }
+}
+
+// Digits of exactly 2^24 are the first to take the long form. Where 10^e is
+// inexact at 24 bits (|e| > 10) the two forms may read differently; the short
+// form of 2^24 × 10^e would read as twice that of 2^23 × 10^e, which tells
+// the exponents where only the long form is right (e = −44, −39, −28, …).
+TEST(ParseNumberBuilt, TwoToThe24TakesTheLongForm) {
+    int decidedByTheForm = 0;
+    for (int e = -55; e <= 38; ++e) {
+        if (e >= -10 && e <= 10) continue;
+        for (const char* digits : {"16777215", "16777216", "-16777216", "16777217"}) {
+            const std::string text = withExponent(digits, e);
+            EXPECT_TRUE(matches(text, 0, reference::read(text, 0)));
+        }
+        const reference::Reading longForm = reference::valueOf(false, 1u << 24, e);
+        const reference::Reading shortForm = reference::valueOf(false, 1u << 23, e);
+        if (!longForm.overflow && shortForm.value != 0 && longForm.value != 2 * shortForm.value)
+            ++decidedByTheForm;
+    }
+    EXPECT_GE(decidedByTheForm, 8);
+}
+
+// Near-ties of the long form: D × 10^e as close as whole digits D get to a
+// midpoint M × 2^s between two Reals (D = round(M × 2^s / 10^e), and its
+// neighbours), for e from 11 to 24, where 10^e is exact at 56 bits but not at
+// 24, so that the 56-bit roundings of D and of the product decide; and the
+// same for e from −24 to −11, where the division's remainder does. D runs
+// from 2^24 to 18 digits, all of them taken.
+TEST(ParseNumberBuilt, NearTiesOfTheLongForm) {
+    using reference::BigUnsigned;
+    int checked = 0;
+    int notTheNearest = 0;
+    for (int e = -24; e <= 24; ++e) {
+        if (e > -11 && e < 11) continue;
+        const BigUnsigned power = BigUnsigned::powerOfTen(e < 0 ? -e : e);
+        for (const std::uint32_t m : midpoints()) {
+            for (int s = -130; s <= 140; ++s) {
+                BigUnsigned numerator(m);
+                BigUnsigned denominator(1);
+                if (s >= 0) numerator <<= s;
+                if (s < 0) denominator <<= -s;
+                if (e > 0) denominator = denominator * power;
+                if (e < 0) numerator = numerator * power;
+                const int width = numerator.bitLength() - denominator.bitLength();
+                if (width < 24 || width > 61) continue;
+                const std::uint64_t d = roundedQuotient(numerator, denominator);
+                if (d <= (1u << 24) || d >= 1'000'000'000'000'000'000u) continue;
+                for (const std::uint64_t digits : {d - 1, d, d + 1}) {
+                    const std::string text = withExponent(std::to_string(digits), e);
+                    const reference::Expected want = reference::read(text, 0);
+                    ASSERT_TRUE(matches(text, 0, want));
+                    ++checked;
+                    if (!want.reading.overflow && want.reading.value != nearest(false, digits, e))
+                        ++notTheNearest;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 10'000);
+    EXPECT_GT(notTheNearest, 1'000);
+}
+
+// The long form hands 56 bits to Real::fromScaled, which cuts them to 53 with
+// the bits cut off folded into the lowest. Digits whose 56 bits are a
+// midpoint between two Reals, then 28 zeros, then three bits: those three
+// alone decide between the tie (kept even) and the upper neighbour. Shifted
+// up by up to 4 bits, the digits keep the same 56.
+TEST(ParseNumberBuilt, BitsBelowTheCutTo53Decide) {
+    int decidedBelowTheCut = 0;
+    for (const std::uint32_t m : midpoints()) {
+        for (int shift = 0; shift <= 4; ++shift) {
+            const std::uint64_t tie = std::uint64_t(m) << (31 + shift);
+            const double tieValue = parseNumber(std::to_string(tie), 0).value.value();
+            for (std::uint64_t low = 0; low < 8; ++low) {
+                const std::string text = std::to_string(tie | (low << shift));
+                const reference::Expected want = reference::read(text, 0);
+                ASSERT_TRUE(matches(text, 0, want));
+                if (want.reading.value != tieValue) ++decidedBelowTheCut;
+            }
+        }
+    }
+    EXPECT_GT(decidedBelowTheCut, 0);
+}
+
+// The digit cap: from 1844505522384928768 on, further digits are dropped, and
+// before the point each raises the exponent by one. The cap and one more
+// digit, the point anywhere, and the exponent written so that the number is
+// the cap × 10^−56, 10^−55 or 10^−54: at the cut-off −55 still reads and −56
+// is zero, so a miscount by one shows. One less than the cap takes the extra
+// digit, which puts the same texts one lower.
+TEST(ParseNumberBuilt, TheDigitCapAtTheExponentCutOff) {
+    const std::string cap = "1844505522384928768";
+    for (const int target : {-56, -55, -54}) {
+        const ParsedNumber capAlone = parseNumber(withExponent(cap, target), 0);
+        EXPECT_EQ(capAlone.value.isZero(), target < -55);
+        for (char last = '0'; last <= '9'; ++last) {
+            for (std::size_t point = 0; point <= cap.size() + 1; ++point) {
+                // The cap's digits behind the point count down; the extra one
+                // counts up when it is in front of the point.
+                const int behind = static_cast<int>(cap.size()) - static_cast<int>(point);
+                const int written = point > cap.size() ? target - 1 : target + behind;
+                for (const std::string& digits : {cap, std::string("1844505522384928767")}) {
+                    std::string text = digits + last;
+                    text.insert(point, ".");
+                    text = withExponent(text, written);
+                    ASSERT_TRUE(matches(text, 0, reference::read(text, 0)));
+                    if (digits == cap) {
+                        EXPECT_EQ(parseNumber(text, 0).value, capAlone.value) << text;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(formatNumber(parseNumber("18445055223849287680E-56", 0).value).view(),
+              " 1.844506E-37");
 }
 
 }  // namespace

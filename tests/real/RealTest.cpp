@@ -196,6 +196,40 @@ TEST(RealDifferential, FromScaledRoundsOnceWithTheRangeRules) {
     }
 }
 
+// Significands wider than 53 bits are cut to 53 for the double, the bits cut
+// off folded into the lowest one. Built so that only those bits decide: the
+// top 25 bits a midpoint between two Reals' significands, zeros down to the
+// cut, and below it nothing (a tie, kept even), the lowest bit alone or the
+// highest cut bit alone; in the lowest binade (the range below single
+// precision's normal one), at 1, and in the highest (where going up
+// overflows).
+TEST(RealBuilt, BitsBelowTheCutTo53BreakTies) {
+    int decidedBelowTheCut = 0;
+    for (int width = 54; width <= 64; ++width) {
+        for (const std::uint64_t m :
+             {(1u << 24) + 1, (1u << 24) + 3, 0x1ABCDEFu, (1u << 25) - 3, (1u << 25) - 1}) {
+            const std::uint64_t tie = m << (width - 25);
+            for (const std::uint64_t below :
+                 {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{1} << (width - 54)}) {
+                for (const int binade : {-128, -127, -126, 0, 126}) {
+                    const int exponent = binade - (width - 1);
+                    for (const bool negative : {false, true}) {
+                        const model::Result want = model::round(negative, tie | below, exponent);
+                        ASSERT_TRUE(agree(Real::fromScaled(negative, tie | below, exponent), want))
+                            << (tie | below) << " * 2^" << exponent;
+                        if (want.bytes != model::round(negative, tie, exponent).bytes ||
+                            want.outcome != model::round(negative, tie, exponent).outcome)
+                            ++decidedBelowTheCut;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(decidedBelowTheCut, 0);
+    // 2^55 + 2^31 + 2 at 2^−55: 1 + 2^−24 + 2^−54, just above the midpoint.
+    EXPECT_EQ(Real::fromScaled(false, 0x80000080000002, -55).value.value(), 1 + 0x1p-23);
+}
+
 // Worked results and the edge cases, bytes in and bytes out.
 struct ByteCase {
     const char* name;
