@@ -33,7 +33,8 @@ int runOnStreams(const Options& options) {
     StreamKeySource keys(STDIN_FILENO);
     Console console(display, keys);
     Questionnaire questionnaire;
-    return runProgram(console, questionnaire);
+    runProgram(console, questionnaire);
+    return 0;
 }
 
 // A failed write ends the run with status 1: quietly when the reader has
@@ -117,7 +118,8 @@ int main(int argc, char* argv[]) {
                                      options.columns != 0 ? options.columns : rowWidthFor(columns));
             Console console(terminal.display(), terminal.keys());
             Questionnaire questionnaire;
-            return runProgram(console, questionnaire);
+            runProgram(console, questionnaire);
+            return 0;
         }
         return runOnStreams(options);
     } catch (const OutputFailure& failure) {

@@ -20,6 +20,7 @@
 #include "console/Screen.h"
 #include "platform/ByteSink.h"
 #include "platform/TerminalDisplay.h"
+#include "support/RecordingSink.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::vector<Key> operator+(std::vector<Key> a, const std::vector<Key>& b) {
 // at each key wait.
 class ScriptedKeys final : public KeySource {
 public:
-    ScriptedKeys(std::vector<Key> keys, const StringSink& sink)
+    ScriptedKeys(std::vector<Key> keys, const testing::RecordingSink& sink)
         : keys_(std::move(keys)), sink_(sink) {}
 
     Key nextKey() override {
@@ -60,14 +61,14 @@ public:
 
 private:
     std::vector<Key> keys_;
-    const StringSink& sink_;
+    const testing::RecordingSink& sink_;
     std::size_t next_ = 0;
     std::vector<std::size_t> sentAtWait_;
 };
 
 // The bytes the display sends for the last of `keys`.
 std::string bytesOfLastKey(const std::vector<Key>& keys) {
-    StringSink sink;
+    testing::RecordingSink sink;
     TerminalDisplay display(sink, 80);
     Screen screen(display);
     screen.clear();

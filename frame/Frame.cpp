@@ -41,7 +41,7 @@ void printBreak(Console& console) {
 
 }  // namespace
 
-int runProgram(Console& console, Flow& flow) {
+void runProgram(Console& console, Flow& flow) {
     console.clearScreen();
     try {
         flow.run(console);
@@ -55,7 +55,6 @@ int runProgram(Console& console, Flow& flow) {
     // the caller.
     console.printNewLine();
     console.finish();
-    return 0;
 }
 
 }  // namespace lifeexp

@@ -15,8 +15,8 @@ public:
     virtual int currentLine() const = 0;
 };
 
-// Start-up, the flow, then the end sequence for however it ended. Returns the
-// process's exit status: 0 for every end of a run.
-int runProgram(Console& console, Flow& flow);
+// Start-up, the flow, then the end sequence for however it ended. Every end
+// of a run is a normal end of the process (status 0).
+void runProgram(Console& console, Flow& flow);
 
 }  // namespace lifeexp

@@ -14,7 +14,6 @@
 // written since, nor has what it should show changed. The whole screen is
 // compared after a key that scrolled the text area, and when the entry ends.
 #include <algorithm>
-#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -26,10 +25,12 @@
 #include "console/LineEntry.h"
 #include "console/Screen.h"
 #include "stop/RunStop.h"
+#include "support/FakeDisplay.h"
 
 namespace {
 
 using namespace lifeexp;
+using testing::FakeDisplay;
 
 // The checks are no code under test: without coverage feedback from them, the
 // fuzzer keeps no input for the checks' own branches, and they run faster.
@@ -49,66 +50,6 @@ CHECKS_ONLY int linearOf(const LineEntry& entry, int width, std::size_t index) {
     return (entry.startRow() - 1) * width + entry.state().startColumn + static_cast<int>(index);
 }
 
-class CheckingDisplay final : public Display {
-public:
-    explicit CheckingDisplay(int width) : width_(width) {}
-    int width() const override { return width_; }
-    void clear() override {
-        row_ = 1;
-        column_ = 0;
-    }
-    CHECKS_ONLY void writeCell(int row, int column, std::uint8_t) override {
-        require(row >= 1 && row <= kTextRows && column >= 0 && column < width_, "cell on screen");
-        require(row == row_ && column == column_, "cell written at the cursor");
-        ++column_;
-        const int p = (row - 1) * width_ + column;
-        firstWritten = std::min(firstWritten, p);
-        lastWritten = std::max(lastWritten, p);
-    }
-    void advanceLine(int row) override {
-        require(row == row_, "advance from the cursor's row");
-        if (row == kTextRows) wholeScreenChanged = true;  // the text area scrolls
-        row_ = row == kTextRows ? kTextRows : row + 1;
-        column_ = 0;
-    }
-    void moveCursor(int row, int column) override {
-        require(row >= 1 && row <= kTextRows && column >= 0 && column < width_, "cursor on screen");
-        row_ = row;
-        column_ = column;
-    }
-    void bell() override { require(false, "the entry never rings the bell"); }
-    void refusalTone() override { ++tones; }
-    void beginEntry(int, int) override {}
-    void endEntry() override { ++ends; }
-    CHECKS_ONLY void awaitKey(CursorShape shape) override {
-        const EntryState& s = entry->state();
-        const int at = linearOf(*entry, width_, s.cursor);
-        require(row_ == at / width_ + 1 && column_ == at % width_, "cursor shown at its cell");
-        require(shape == (s.insert ? CursorShape::Block : CursorShape::Underline), "cursor shape");
-    }
-    void keyArrived() override {}
-    void finish() override {}
-
-    // What has changed since the screen was last compared.
-    void forget() {
-        firstWritten = INT_MAX;
-        lastWritten = -1;
-        wholeScreenChanged = false;
-    }
-
-    const LineEntry* entry = nullptr;
-    int tones = 0;
-    int ends = 0;
-    int firstWritten = INT_MAX;
-    int lastWritten = -1;
-    bool wholeScreenChanged = false;
-
-private:
-    int width_;
-    int row_ = 1;  // the cursor, as the calls above move it
-    int column_ = 0;
-};
-
 Key decode(std::uint8_t byte) {
     static constexpr KeyName kEditing[] = {
         KeyName::Backspace, KeyName::Delete,  KeyName::Left,   KeyName::Right,
@@ -126,12 +67,16 @@ Key decode(std::uint8_t byte) {
 
 class FuzzKeys final : public KeySource {
 public:
-    FuzzKeys(const std::uint8_t* data, std::size_t size, Screen& screen, CheckingDisplay& display)
-        : data_(data), size_(size), screen_(screen), display_(display) {}
+    FuzzKeys(const std::uint8_t* data, std::size_t size, Screen& screen, FakeDisplay& display)
+        : data_(data), size_(size), screen_(screen), display_(display) {
+        forget();  // the prompt's cells are the fuzzer's own; the entry's changes count
+    }
 
+    // Asked right after the entry's key wait.
     Key nextKey() override {
-        check(display_.wholeScreenChanged);
-        before_ = display_.entry->state();
+        checkKeyWait();
+        check(display_.scrolls != scrollsSeen_);  // a scroll moves every row
+        before_ = entry->state();
         tonesBefore_ = display_.tones;
         if (next_ == size_) return {KeyName::EndOfInput, 0};
         return decode(data_[next_++]);
@@ -140,18 +85,19 @@ public:
     // Everything that must hold between keys; the whole screen compared, or
     // the part that the last key can have changed.
     CHECKS_ONLY void check(bool wholeScreen) {
-        const EntryState& s = display_.entry->state();
+        const EntryState& s = entry->state();
         const int width = screen_.width();
         require(s.line.size() <= kMaxLineLength, "at most 255 characters");
         require(s.cursor <= s.line.size(), "cursor inside the line");
-        const LineEntry& entry = *display_.entry;
-        require(entry.startRow() >= 1, "start on the screen");
-        const int start = linearOf(entry, width, 0);
-        const int end = linearOf(entry, width, s.line.size());
+        require(entry->startRow() >= 1, "start on the screen");
+        require(display_.bells == 0, "the entry never rings the bell");
+        const int start = linearOf(*entry, width, 0);
+        const int end = linearOf(*entry, width, s.line.size());
         require(end < kTextRows * width, "end of the line on the screen");
         int from = 0;
         int to = kTextRows * width;
-        require(display_.firstWritten >= start, "cells before the start untouched");
+        const FakeDisplay::Span written = display_.written;
+        require(written.first >= start, "cells before the start untouched");
         if (!wholeScreen) {
             // The cells whose glyph the key changed: from the first index at
             // which the old and the new line differ to the longer one's end.
@@ -163,12 +109,12 @@ public:
             }
             from = start + static_cast<int>(firstChange);
             to = start + static_cast<int>(firstChange < longer ? longer : firstChange);
-            if (display_.lastWritten >= 0) {
-                from = std::min(from, display_.firstWritten);
-                to = std::max(to, display_.lastWritten + 1);
+            if (written.last >= 0) {
+                from = std::min(from, written.first);
+                to = std::max(to, written.last + 1);
             }
         }
-        display_.forget();
+        forget();
         for (int p = from; p < to; ++p) {
             const std::uint8_t shown = screen_.cell(p / width + 1, p % width);
             std::uint8_t expected = ' ';
@@ -188,12 +134,34 @@ public:
 
     std::size_t used() const { return next_; }
 
+    const LineEntry* entry = nullptr;
+
 private:
+    // What has changed since the screen was last compared.
+    void forget() {
+        display_.written = {};
+        scrollsSeen_ = display_.scrolls;
+    }
+
+    // The cursor shown at the cell of the cursor index, in the shape of the mode.
+    CHECKS_ONLY void checkKeyWait() const {
+        const EntryState& s = entry->state();
+        const int width = screen_.width();
+        const int at = linearOf(*entry, width, s.cursor);
+        require(!display_.awaits.empty(), "a key wait before the key");
+        const FakeDisplay::Await& wait = display_.awaits.back();
+        require(wait.row == at / width + 1 && wait.column == at % width,
+                "cursor shown at its cell");
+        require(wait.shape == (s.insert ? CursorShape::Block : CursorShape::Underline),
+                "cursor shape");
+    }
+
     const std::uint8_t* data_;
     std::size_t size_;
     std::size_t next_ = 0;
     Screen& screen_;
-    CheckingDisplay& display_;
+    FakeDisplay& display_;
+    int scrollsSeen_ = 0;
     EntryState before_;
     int tonesBefore_ = 0;
 };
@@ -205,17 +173,16 @@ std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
     const int width = data[0] & 1 ? 40 : 80;
     const int startRow = data[1] % kTextRows + 1;
     const int startColumn = data[2] % width;
-    CheckingDisplay display(width);
+    FakeDisplay display(width);
     Screen screen(display);
     screen.clear();
     // Blank rows above the entry's, and a prompt before its start on its row.
     for (int row = 1; row < startRow; ++row) screen.writeChar(13);
     for (int column = 0; column < startColumn; ++column) screen.writeChar(kPrompt);
-    display.forget();  // the prompt's cells are the fuzzer's own; the entry's changes count
 
     FuzzKeys keys(data + 3, size - 3, screen, display);
     LineEntry entry(screen, keys);
-    display.entry = &entry;
+    keys.entry = &entry;
     std::string line;
     bool entered = true;
     try {
@@ -225,7 +192,8 @@ std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
     }
     keys.check(true);
     const EntryState& s = entry.state();
-    require(display.ends == 1, "the entry ends once");
+    require(std::count(display.events.begin(), display.events.end(), "end") == 1,
+            "the entry ends once");
     require(!s.insert, "insert mode off at the end");
     require(!entered || line == s.line, "the whole line is returned");
     const int end = linearOf(entry, width, s.line.size());

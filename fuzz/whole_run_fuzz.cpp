@@ -1,10 +1,9 @@
 // Whole runs of the questionnaire with the fuzz bytes as standard input,
 // decoded as the stream platform decodes them, and the screen written as a
 // stream into memory. Every run must end (the keys run out, and then every
-// key wait is the end of input), exit with status 0, start with the opening
-// screen and end in one of the four ways a run can end: the final estimate,
-// the under-20 end, a run-time stop naming a line that can overflow, or
-// *Break*.
+// key wait is the end of input), start with the opening screen and end in one of the four ways a
+// run can end: the final estimate, the under-20 end, a run-time stop naming a line that can
+// overflow, or *Break*.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -16,28 +15,16 @@
 
 #include "console/Console.h"
 #include "frame/Frame.h"
-#include "platform/ByteSink.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeyDecoder.h"
 #include "questionnaire/OverflowLines.h"
 #include "questionnaire/Questionnaire.h"
+#include "support/RecordingSink.h"
+#include "support/ScriptedKeys.h"
 
 namespace {
 
 using namespace lifeexp;
-
-class MemoryKeys final : public KeySource {
-public:
-    explicit MemoryKeys(std::vector<Key> keys) : keys_(std::move(keys)) {}
-    Key nextKey() override {
-        if (next_ < keys_.size()) return keys_[next_++];
-        return Key{KeyName::EndOfInput, 0};
-    }
-
-private:
-    std::vector<Key> keys_;
-    std::size_t next_ = 0;
-};
 
 [[noreturn]] void fail(const char* what, const std::string& output) {
     std::fprintf(stderr, "whole_run_fuzz: %s\n--- output ---\n%s--- end ---\n", what,
@@ -85,18 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < size; ++i) decoder.decode(data[i], keys);
     decoder.finish(keys);
 
-    MemoryKeys keySource(std::move(keys));
-    StringSink sink;
+    testing::ScriptedKeys keySource(std::move(keys));
+    testing::RecordingSink sink;
     StreamDisplay display(sink);
-    int status;
     {
         Console console(display, keySource);
         Questionnaire questionnaire;
-        status = runProgram(console, questionnaire);
+        runProgram(console, questionnaire);
     }
     const std::string& output = sink.text();
 
-    if (status != 0) fail("exit status is not 0", output);
     const std::string opening =
         "\n\n" + kRule + "\nThis program determines your life expectancy.\n";
     if (!output.starts_with(opening)) fail("the opening screen is missing", output);

@@ -1,5 +1,5 @@
-// Where the stream display's bytes go: a file descriptor, or a string in tests
-// and fuzzers.
+// Where a display's bytes go: a file descriptor (the tests and fuzzers have
+// one that records them).
 #pragma once
 
 #include <string>
@@ -24,16 +24,6 @@ public:
 
 private:
     int fd_;
-};
-
-// Collects everything written.
-class StringSink final : public ByteSink {
-public:
-    void write(std::string_view bytes) override { text_.append(bytes); }
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
 };
 
 }  // namespace lifeexp

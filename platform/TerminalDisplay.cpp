@@ -133,9 +133,7 @@ void TerminalDisplay::moveToColumn(int column) {
     std::string best = "\r";
     if (column > 0) {
         const std::string fromStart = glyphs(0, column);
-        // Built by appending: gcc 12 warns falsely (-Wrestrict) on "literal" + string.
-        std::string forward = "\r";
-        forward.append(movement(column, 'C'));
+        const std::string forward = "\r" + movement(column, 'C');
         if (fromStart.size() + 1 < forward.size()) {
             best.append(fromStart);
         } else {

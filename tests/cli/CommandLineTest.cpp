@@ -37,7 +37,7 @@ std::string describe(const Options& o) {
            "], strict " + std::to_string(o.strict) + ", summary " + std::to_string(o.summary);
 }
 
-TEST(CommandLineTest, EveryOptionAndItsValue) {
+TEST(CommandLine, EveryOptionAndItsValue) {
     const Accepted cases[] = {
         {{}, Options{}},
         {{"-h"}, with([](Options& o) { o.command = Command::Help; })},
@@ -93,7 +93,7 @@ struct Refused {
 
 const std::string kHint(kHelpHint);
 
-TEST(CommandLineTest, EachUsageErrorNamesItsProblemAndGivesAHint) {
+TEST(CommandLine, EachUsageErrorNamesItsProblemAndGivesAHint) {
     const Refused cases[] = {
         {{"--bogus"}, "unrecognized option '--bogus'", kHint},
         {{"--bogus=1"}, "unrecognized option '--bogus=1'", kHint},
@@ -153,7 +153,7 @@ TEST(CommandLineTest, EachUsageErrorNamesItsProblemAndGivesAHint) {
     }
 }
 
-TEST(CommandLineTest, ASecondParseStartsAfresh) {
+TEST(CommandLine, ASecondParseStartsAfresh) {
     // getopt keeps its place between calls; each parse must start from the
     // beginning, also after one that stopped inside a group of short options.
     EXPECT_TRUE(parse({"-hx"}).options.command == Command::Help);

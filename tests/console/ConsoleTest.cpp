@@ -12,6 +12,7 @@
 #include "console/Console.h"
 #include "stop/RunStop.h"
 #include "support/FakeDisplay.h"
+#include "support/ScriptedKeys.h"
 
 namespace lifeexp {
 namespace {
@@ -29,7 +30,7 @@ struct Session {
     Console console;
 };
 
-TEST(AskTest, RefusalsAndOverflowAskTheSamePromptAgain) {
+TEST(Console, RefusalsAndOverflowAskTheSamePromptAgain) {
     Session s("forty<Enter>1E40<Enter>42<Enter>");
     EXPECT_EQ(s.console.askNumber("What is your age in years"), real(42));
     EXPECT_EQ(s.display.rows(), (std::vector<std::string>{
@@ -44,7 +45,7 @@ TEST(AskTest, RefusalsAndOverflowAskTheSamePromptAgain) {
     EXPECT_EQ(s.console.column(), 0);
 }
 
-TEST(AskTest, TextAnswerRefusedForASecondItemThenAcceptedQuoted) {
+TEST(Console, TextAnswerRefusedForASecondItemThenAcceptedQuoted) {
     Session s("yes, no<Enter>\"yes, no\"<Enter>");
     s.console.printText("Intro");
     s.console.printNewLine();
@@ -58,7 +59,7 @@ TEST(AskTest, TextAnswerRefusedForASecondItemThenAcceptedQuoted) {
                                 }));
 }
 
-TEST(AskTest, ThePromptStartsAtTheCursorAndWraps) {
+TEST(Console, ThePromptStartsAtTheCursorAndWraps) {
     Session s("ok<Enter>");
     s.console.printText(std::string(70, 'x'));
     EXPECT_EQ(s.console.askText("abcdefghijklmnopqrst"), "ok");
@@ -66,7 +67,7 @@ TEST(AskTest, ThePromptStartsAtTheCursorAndWraps) {
               (std::vector<std::string>{std::string(70, 'x') + "abcdefghij", "klmnopqrst? ok"}));
 }
 
-TEST(AskTest, EmptyPromptAndBreak) {
+TEST(Console, EmptyPromptAndBreak) {
     {
         Session s("7<Enter>");
         EXPECT_EQ(s.console.askNumber(""), real(7));
@@ -85,7 +86,7 @@ struct NumberCase {
     double value;  // when accepted
 };
 
-TEST(AskTest, ANumberAnswerIsExactlyOneNumber) {
+TEST(Console, ANumberAnswerIsExactlyOneNumber) {
     const NumberCase cases[] = {
         {"", Verdict::Accepted, 0},
         {"   ", Verdict::Accepted, 0},
@@ -122,7 +123,7 @@ struct TextCase {
     std::optional<std::string> text;  // nothing: refused
 };
 
-TEST(AskTest, ATextAnswerIsExactlyOneTextItem) {
+TEST(Console, ATextAnswerIsExactlyOneTextItem) {
     const TextCase cases[] = {
         {"", ""},
         {"   ", ""},
@@ -150,7 +151,7 @@ TEST(AskTest, ATextAnswerIsExactlyOneTextItem) {
 // The text item alone: its text and where reading goes on. Each line lies in
 // a heap block of exactly its size, so that a read before the line's start or
 // past its end is an error under AddressSanitizer.
-TEST(AskTest, ATextItemEndsAtItsCommaWithoutItsTrailingBlanks) {
+TEST(Console, ATextItemEndsAtItsCommaWithoutItsTrailingBlanks) {
     struct ItemCase {
         std::string line;
         std::string text;

@@ -195,7 +195,7 @@ TEST(FormatNumber, MatchesExactModelAtEveryExponent) {
 // boundary of the seven digits only rarely (about one value in three thousand
 // for this rounded power; a truncating 32-bit chain differs more often, about
 // one in four hundred), but not never.
-TEST(FormatReference, PowerHeldTo32BitsAgreesWhereExactAndRarelyDiffersOutside) {
+TEST(FormatNumberModel, PowerHeldTo32BitsAgreesWhereExactAndRarelyDiffersOutside) {
     using reference::Scaling;
     std::mt19937 random(5);
     Mismatches inside;

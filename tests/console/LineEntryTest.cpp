@@ -8,6 +8,7 @@
 #include "console/LineEntry.h"
 #include "stop/RunStop.h"
 #include "support/FakeDisplay.h"
+#include "support/ScriptedKeys.h"
 
 namespace lifeexp {
 namespace {
@@ -60,7 +61,7 @@ void checkEdit(const EditCase& c) {
     EXPECT_TRUE(e.keys.usedUp()) << c.what;
 }
 
-TEST(LineEntryTest, EditingKeys) {
+TEST(LineEntry, EditingKeys) {
     const EditCase cases[] = {
         {"typing", 80, "Q? ", "abc<Enter>", "abc", {"Q? abc"}, 0},
         {"backspace shifts the rest left",
@@ -150,7 +151,7 @@ TEST(LineEntryTest, EditingKeys) {
     for (const EditCase& c : cases) checkEdit(c);
 }
 
-TEST(LineEntryTest, TabEntersBlanksUpToAMultipleOfEightCountedFromOne) {
+TEST(LineEntry, TabEntersBlanksUpToAMultipleOfEightCountedFromOne) {
     const EditCase cases[] = {
         {"column 4", 80, "Q? ", "<Tab>x<Enter>", "    x", {"Q?     x"}, 0},
         {"column 28", 80, repeat("p", 27), "<Tab>x<Enter>", "    x", {}, 0},
@@ -164,7 +165,7 @@ TEST(LineEntryTest, TabEntersBlanksUpToAMultipleOfEightCountedFromOne) {
     for (const EditCase& c : cases) checkEdit(c);
 }
 
-TEST(LineEntryTest, TheLineHoldsAtMost255Characters) {
+TEST(LineEntry, TheLineHoldsAtMost255Characters) {
     const std::string full = repeat("a", 255);
     const EditCase cases[] = {
         {"a 256th at the end", 80, "", full + "b<Enter>", full, {}, 1},
@@ -186,7 +187,7 @@ TEST(LineEntryTest, TheLineHoldsAtMost255Characters) {
     }
 }
 
-TEST(LineEntryTest, KeysThatEndInsertModeEvenWhenTheyMoveNothing) {
+TEST(LineEntry, KeysThatEndInsertModeEvenWhenTheyMoveNothing) {
     // Script "ab<Ins>" then the key: the shape at the wait after the key.
     const std::pair<const char*, CursorShape> cases[] = {
         {"<Left>", CursorShape::Underline},
@@ -213,7 +214,7 @@ TEST(LineEntryTest, KeysThatEndInsertModeEvenWhenTheyMoveNothing) {
     EXPECT_EQ(atStart.display.awaits.back().shape, CursorShape::Underline);
 }
 
-TEST(LineEntryTest, EveryKeyWaitShowsTheCursorAtItsCell) {
+TEST(LineEntry, EveryKeyWaitShowsTheCursorAtItsCell) {
     Entry e(40, "Q? ", kDigits40.substr(0, 37) + "<Left><Right>z<BS><Enter>");
     e.read();
     using Await = FakeDisplay::Await;
@@ -228,7 +229,7 @@ TEST(LineEntryTest, EveryKeyWaitShowsTheCursorAtItsCell) {
     EXPECT_EQ(e.display.events, (std::vector<std::string>{"clear", "begin 1,3", "end"}));
 }
 
-TEST(LineEntryTest, ScrollingMovesTheStartUp) {
+TEST(LineEntry, ScrollingMovesTheStartUp) {
     // The prompt on row 24; the entry runs past the bottom and scrolls once.
     Entry e(80, std::string(23, '\n') + "Q? ", repeat("a", 80) + "<Esc>hi<Enter>");
     EXPECT_EQ(e.read(), "hi");
@@ -240,7 +241,7 @@ TEST(LineEntryTest, ScrollingMovesTheStartUp) {
     EXPECT_EQ(e.screen.column(), 5);
 }
 
-TEST(LineEntryTest, InsertingPastTheBottomRowScrolls) {
+TEST(LineEntry, InsertingPastTheBottomRowScrolls) {
     Entry e(80, std::string(23, '\n') + "Q? ", repeat("a", 76) + "<Left><Left><Ins>Z<Enter>");
     EXPECT_EQ(e.read(), repeat("a", 74) + "Zaa");
     EXPECT_EQ(e.display.scrolls, 1);
@@ -249,7 +250,7 @@ TEST(LineEntryTest, InsertingPastTheBottomRowScrolls) {
     EXPECT_EQ(e.screen.column(), 0);
 }
 
-TEST(LineEntryTest, EnterAndBreakLeaveTheCursorBehindTheLine) {
+TEST(LineEntry, EnterAndBreakLeaveTheCursorBehindTheLine) {
     {
         Entry e(80, "Q? ", "abc<Left><Left><Enter>");
         EXPECT_EQ(e.read(), "abc");
@@ -266,7 +267,7 @@ TEST(LineEntryTest, EnterAndBreakLeaveTheCursorBehindTheLine) {
     }
 }
 
-TEST(LineEntryTest, EndOfInputEntersALineThatHoldsCharacters) {
+TEST(LineEntry, EndOfInputEntersALineThatHoldsCharacters) {
     const std::pair<const char*, const char*> entered[] = {
         {"abc", "abc"}, {"abc<Left><Left>", "abc"}, {"ab<EOI>x", "ab"}};
     for (const auto& [script, line] : entered) {

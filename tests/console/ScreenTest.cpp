@@ -36,7 +36,7 @@ struct FitCase {
     int row, column_after;
 };
 
-TEST(ScreenTest, PrintTextMovesAnItemThatDoesNotFitToTheNextRow) {
+TEST(Screen, PrintTextMovesAnItemThatDoesNotFitToTheNextRow) {
     const std::string digits = repeat("0123456789", 10);
     const FitCase cases[] = {
         {"exact fit ends the row", 80, 70, "0123456789", {repeat("x", 70) + "0123456789"}, 2, 0},
@@ -57,7 +57,7 @@ TEST(ScreenTest, PrintTextMovesAnItemThatDoesNotFitToTheNextRow) {
     }
 }
 
-TEST(ScreenTest, PrintNumberNeedsRoomForItsTextAndBlank) {
+TEST(Screen, PrintNumberNeedsRoomForItsTextAndBlank) {
     const Real value = real(static_cast<double>(72.3f));  // " 72.3"
     {
         Fixture f(80, 74);
@@ -78,7 +78,7 @@ TEST(ScreenTest, PrintNumberNeedsRoomForItsTextAndBlank) {
     }
 }
 
-TEST(ScreenTest, NewLineAfterAFullRowLeavesAnEmptyRow) {
+TEST(Screen, NewLineAfterAFullRowLeavesAnEmptyRow) {
     Fixture f(80, 70);
     f.screen.printText("0123456789");
     f.screen.printNewLine();
@@ -94,7 +94,7 @@ struct TabCase {
     std::string blanks;  // what the tab character writes, "\n" for a line advance
 };
 
-TEST(ScreenTest, TabCharacterWritesBlanksToTheNextMultipleOfEight) {
+TEST(Screen, TabCharacterWritesBlanksToTheNextMultipleOfEight) {
     const TabCase cases[] = {
         {80, 0, "        "},
         {80, 7, " "},
@@ -113,7 +113,7 @@ TEST(ScreenTest, TabCharacterWritesBlanksToTheNextMultipleOfEight) {
     }
 }
 
-TEST(ScreenTest, SectionHeadingsPutTheirTitlesAtColumns9And17) {
+TEST(Screen, SectionHeadingsPutTheirTitlesAtColumns9And17) {
     const std::pair<const char*, const char*> cases[] = {
         {"PART I:\tHEREDITY", "PART I: HEREDITY"},
         {"PART II:\tHEALTH", "PART II:        HEALTH"},
@@ -134,7 +134,7 @@ struct PrintTabCase {
     std::string written;  // what printTab writes before the next character
 };
 
-TEST(ScreenTest, PrintTabMovesToColumnNModuloTheWidth) {
+TEST(Screen, PrintTabMovesToColumnNModuloTheWidth) {
     const PrintTabCase cases[] = {
         {80, 0, 10, repeat(" ", 9)},
         {80, 9, 10, ""},
@@ -162,7 +162,7 @@ TEST(ScreenTest, PrintTabMovesToColumnNModuloTheWidth) {
     }
 }
 
-TEST(ScreenTest, ControlCodesActWithoutWriting) {
+TEST(Screen, ControlCodesActWithoutWriting) {
     Fixture f(80, 3);
     f.screen.writeChar(7);
     EXPECT_EQ(f.display.bells, 1);
@@ -174,7 +174,7 @@ TEST(ScreenTest, ControlCodesActWithoutWriting) {
     EXPECT_EQ(f.screen.column(), 0);
 }
 
-TEST(ScreenTest, RowTwentyFourScrollsAndTheCursorStaysThere) {
+TEST(Screen, RowTwentyFourScrollsAndTheCursorStaysThere) {
     FakeDisplay display(80);
     Screen screen(display);
     screen.clear();
@@ -204,7 +204,7 @@ TEST(ScreenTest, RowTwentyFourScrollsAndTheCursorStaysThere) {
     }
 }
 
-TEST(ScreenTest, GlyphsOfControlCodesAreCellsNotActions) {
+TEST(Screen, GlyphsOfControlCodesAreCellsNotActions) {
     Fixture f(80, 0);
     f.screen.putGlyph(13);
     f.screen.putGlyph(7);

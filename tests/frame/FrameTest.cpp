@@ -8,33 +8,30 @@
 #include "frame/TextOps.h"
 #include "stop/RunStop.h"
 #include "support/FakeDisplay.h"
+#include "support/ScriptFlow.h"
+#include "support/ScriptedKeys.h"
 
 namespace lifeexp {
 namespace {
 
 using testing::FakeDisplay;
 using testing::ScriptedKeys;
+using testing::ScriptFlow;
 
-class TestFlow final : public Flow {
-public:
-    TestFlow(std::function<void(Console&)> body, int line) : body_(std::move(body)), line_(line) {}
-    void run(Console& console) override { body_(console); }
-    int currentLine() const override { return line_; }
-
-private:
-    std::function<void(Console&)> body_;
-    int line_;
-};
+// A flow whose steps all stand at one line.
+ScriptFlow atLine(int line, std::function<void(Console&)> body) {
+    return ScriptFlow([body = std::move(body)](Console& console, int&) { body(console); }, line);
+}
 
 struct ProgramRun {
     ProgramRun(std::string_view script, std::function<void(Console&)> body, int line = 10)
-        : keys(script), console(display, keys), flow(std::move(body), line) {}
-    int go() { return runProgram(console, flow); }
+        : keys(script), console(display, keys), flow(atLine(line, std::move(body))) {}
+    void go() { runProgram(console, flow); }
 
     FakeDisplay display;
     ScriptedKeys keys;
     Console console;
-    TestFlow flow;
+    ScriptFlow flow;
 };
 
 struct EndingCase {
@@ -45,7 +42,7 @@ struct EndingCase {
     std::string output;
 };
 
-TEST(FrameTest, EveryEndingPrintsItsLinesAndExitsWithZero) {
+TEST(Frame, EveryEndingPrintsItsLines) {
     const EndingCase cases[] = {
         {"normal end after a line", "",
          [](Console& c) {
@@ -70,14 +67,14 @@ TEST(FrameTest, EveryEndingPrintsItsLinesAndExitsWithZero) {
     };
     for (const EndingCase& c : cases) {
         ProgramRun run(c.script, c.body, c.line);
-        EXPECT_EQ(run.go(), 0) << c.what;
+        run.go();
         EXPECT_EQ(run.display.transcript, c.output) << c.what;
         EXPECT_EQ(run.display.events.front(), "clear") << c.what;
         EXPECT_EQ(run.display.events.back(), "finish") << c.what;
     }
 }
 
-TEST(FrameTest, StopCodesAndTheirMessages) {
+TEST(Frame, StopCodesAndTheirMessages) {
     const std::pair<int, const char*> cases[] = {
         {2, "Syntax error"},      {4, "Out of DATA"},       {5, "Illegal function call"},
         {6, "Overflow"},          {11, "Division by zero"}, {7, "Unprintable error"},
@@ -86,24 +83,22 @@ TEST(FrameTest, StopCodesAndTheirMessages) {
     for (const auto& [code, message] : cases) {
         ProgramRun run(
             "", [code = code](Console&) { throw RunStop{static_cast<StopCode>(code)}; }, 3000);
-        EXPECT_EQ(run.go(), 0);
+        run.go();
         EXPECT_EQ(run.display.transcript, std::string("\n") + message + " in line 3000\n\n");
     }
 }
 
-TEST(FrameTest, StartUpClearsTheScreenAndPutsTheCursorTopLeft) {
+TEST(Frame, StartUpClearsTheScreenAndPutsTheCursorTopLeft) {
     FakeDisplay narrow(40);
     ScriptedKeys keys("");
     Console console(narrow, keys);
     console.writeText("left over");
-    TestFlow flow(
-        [](Console& c) {
-            EXPECT_EQ(c.row(), 1);
-            EXPECT_EQ(c.column(), 0);
-            EXPECT_EQ(c.width(), 40);
-        },
-        10);
-    EXPECT_EQ(runProgram(console, flow), 0);
+    ScriptFlow flow = atLine(10, [](Console& c) {
+        EXPECT_EQ(c.row(), 1);
+        EXPECT_EQ(c.column(), 0);
+        EXPECT_EQ(c.width(), 40);
+    });
+    runProgram(console, flow);
     EXPECT_EQ(narrow.events.front(), "clear");
     EXPECT_EQ(narrow.rows(), (std::vector<std::string>{}));
 }
@@ -111,7 +106,7 @@ TEST(FrameTest, StartUpClearsTheScreenAndPutsTheCursorTopLeft) {
 // Such as the platform's failure to write the output.
 struct NotAStop {};
 
-TEST(FrameTest, AnythingButAStopLeavesThroughTheCaller) {
+TEST(Frame, AnythingButAStopLeavesThroughTheCaller) {
     ProgramRun run("", [](Console&) { throw NotAStop{}; });
     EXPECT_THROW(run.go(), NotAStop);
     EXPECT_NE(run.display.events.back(), "finish");

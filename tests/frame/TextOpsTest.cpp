@@ -13,7 +13,7 @@ bool isIllegalFunctionCall(const RunStop& stop) {
     return stop.code == StopCode::IllegalFunctionCall;
 }
 
-TEST(TextOpsTest, LeftPart) {
+TEST(TextOps, LeftPart) {
     const std::tuple<std::string, int, std::string> cases[] = {
         {"No", 1, "N"}, {"No", 0, ""}, {"No", 2, "No"}, {"No", 5, "No"}, {"", 1, ""}, {"", 0, ""},
     };
@@ -26,7 +26,7 @@ TEST(TextOpsTest, LeftPart) {
     }
 }
 
-TEST(TextOpsTest, CodesAndCharacters) {
+TEST(TextOps, CodesAndCharacters) {
     EXPECT_EQ(firstCode("f"), 102);
     EXPECT_EQ(firstCode("F"), 70);
     EXPECT_EQ(firstCode("\xff"), 255);  // codes are unsigned

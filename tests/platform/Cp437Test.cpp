@@ -63,7 +63,7 @@ TEST(Cp437, ReverseLookUpInvertsEveryGlyph) {
     }
 }
 
-TEST(Utf8, EncodesEachLengthUpToItsLimit) {
+TEST(Cp437, Utf8OfEachLengthUpToItsLimit) {
     using namespace std::string_view_literals;
     const struct {
         char32_t codePoint;

@@ -8,21 +8,12 @@
 
 #include "platform/ByteSink.h"
 #include "platform/StreamDisplay.h"
+#include "support/RecordingSink.h"
 
 namespace lifeexp {
 namespace {
 
-// Keeps every write separately, to count flushes.
-class RecordingSink final : public ByteSink {
-public:
-    void write(std::string_view bytes) override { writes.emplace_back(bytes); }
-    std::string all() const {
-        std::string text;
-        for (const std::string& w : writes) text += w;
-        return text;
-    }
-    std::vector<std::string> writes;
-};
+using testing::RecordingSink;
 
 void writeRun(Display& display, int row, int column, std::string_view text) {
     for (char c : text) display.writeCell(row, column++, static_cast<std::uint8_t>(c));
@@ -43,7 +34,7 @@ TEST(StreamDisplay, CellsAsGlyphsAndOneNewLinePerAdvance) {
     display.advanceLine(2);
     writeRun(display, 3, 0, "x");
     display.finish();
-    EXPECT_EQ(sink.all(), "Hi♪ é\n\nx");
+    EXPECT_EQ(sink.text(), "Hi♪ é\n\nx");
 }
 
 TEST(StreamDisplay, FlushesOnceBeforeEachKeyWaitAndAtTheEnd) {
@@ -78,7 +69,7 @@ TEST(StreamDisplay, EntryRowsAreWrittenAsTheyStandAtTheEnd) {
     display.endEntry();
     display.advanceLine(3);
     display.finish();
-    EXPECT_EQ(sink.all(), "Q? aX \n");
+    EXPECT_EQ(sink.text(), "Q? aX \n");
 }
 
 TEST(StreamDisplay, EntryAcrossRowsFollowsTheCursorBackAndTheScroll) {
@@ -101,7 +92,7 @@ TEST(StreamDisplay, EntryAcrossRowsFollowsTheCursorBackAndTheScroll) {
     display.endEntry();
     display.advanceLine(24);
     display.finish();
-    EXPECT_EQ(sink.all(), "aX\nYd\n");
+    EXPECT_EQ(sink.text(), "aX\nYd\n");
 }
 
 TEST(StreamDisplay, RowsReachedButEmptiedStayAsBlanks) {
@@ -120,7 +111,7 @@ TEST(StreamDisplay, RowsReachedButEmptiedStayAsBlanks) {
     display.endEntry();
     display.advanceLine(1);
     display.finish();
-    EXPECT_EQ(sink.all(), "7" + std::string(77, ' ') + "\n\n");
+    EXPECT_EQ(sink.text(), "7" + std::string(77, ' ') + "\n\n");
 }
 
 TEST(StreamDisplay, FinishInsideAnEntryWritesItsRows) {
@@ -129,7 +120,7 @@ TEST(StreamDisplay, FinishInsideAnEntryWritesItsRows) {
     display.beginEntry(1, 0);
     writeRun(display, 1, 0, "yes");
     display.finish();
-    EXPECT_EQ(sink.all(), "yes");
+    EXPECT_EQ(sink.text(), "yes");
 }
 
 }  // namespace

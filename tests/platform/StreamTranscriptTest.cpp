@@ -16,23 +16,16 @@
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeySource.h"
 #include "stop/RunStop.h"
+#include "support/RecordingSink.h"
+#include "support/ScriptFlow.h"
 
 namespace lifeexp {
 using namespace std::string_literals;
 namespace {
 
-using Body = std::function<void(Console&, int& line)>;
-
-class ScriptFlow final : public Flow {
-public:
-    explicit ScriptFlow(Body body) : body_(std::move(body)) {}
-    void run(Console& console) override { body_(console, line_); }
-    int currentLine() const override { return line_; }
-
-private:
-    Body body_;
-    int line_ = 0;
-};
+using testing::RecordingSink;
+using testing::ScriptFlow;
+using Body = ScriptFlow::Body;
 
 // The bytes the run writes for `input`, which is all sent before the run
 // starts and followed by the end of input.
@@ -43,11 +36,11 @@ std::string transcript(const std::string& input, Body body) {
     EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
     close(fds[1]);
     StreamKeySource keys(fds[0]);
-    StringSink sink;
+    RecordingSink sink;
     StreamDisplay display(sink);
     Console console(display, keys);
     ScriptFlow flow(std::move(body));
-    EXPECT_EQ(runProgram(console, flow), 0);
+    runProgram(console, flow);
     close(fds[0]);
     return sink.text();
 }

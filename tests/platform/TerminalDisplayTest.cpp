@@ -7,15 +7,16 @@
 
 #include "platform/ByteSink.h"
 #include "platform/TerminalDisplay.h"
+#include "support/RecordingSink.h"
 
 namespace lifeexp {
 namespace {
 
 constexpr std::string_view kStart = "\x1b[H\x1b[2J\x1b[?25l";  // clear, cursor hidden
 
-class TerminalDisplayTest : public ::testing::Test {
+class TerminalDisplayBytes : public ::testing::Test {
 protected:
-    TerminalDisplayTest() { display.clear(); }
+    TerminalDisplayBytes() { display.clear(); }
 
     // Text written from the cursor at (row, column), as the row model writes
     // it: the advance after the last column included.
@@ -36,11 +37,11 @@ protected:
         return sink.text().substr(kStart.size());
     }
 
-    StringSink sink;
+    testing::RecordingSink sink;
     TerminalDisplay display{sink, 80};
 };
 
-TEST_F(TerminalDisplayTest, AnAdvanceGoesOutAsCrLfWhenOutputFollowsWhereItLeads) {
+TEST_F(TerminalDisplayBytes, AnAdvanceGoesOutAsCrLfWhenOutputFollowsWhereItLeads) {
     write(1, 0, "ab");
     display.advanceLine(1);
     display.advanceLine(2);
@@ -48,7 +49,7 @@ TEST_F(TerminalDisplayTest, AnAdvanceGoesOutAsCrLfWhenOutputFollowsWhereItLeads)
     EXPECT_EQ(sent(), "ab\r\n\r\nc");
 }
 
-TEST_F(TerminalDisplayTest, AnAdvanceFollowedByAMoveElsewhereSendsNothing) {
+TEST_F(TerminalDisplayBytes, AnAdvanceFollowedByAMoveElsewhereSendsNothing) {
     // A redraw that ends in the last column, then the cursor back on row 1.
     write(1, 0, std::string(80, 'x'));
     display.moveCursor(1, 5);
@@ -56,7 +57,7 @@ TEST_F(TerminalDisplayTest, AnAdvanceFollowedByAMoveElsewhereSendsNothing) {
     EXPECT_EQ(sent(), std::string(80, 'x') + "\r\x1b[5C\x1b[3 q\x1b[?25h");
 }
 
-TEST_F(TerminalDisplayTest, AnAdvanceStartsFromTheRowItNames) {
+TEST_F(TerminalDisplayBytes, AnAdvanceStartsFromTheRowItNames) {
     // Enter with the cursor on the upper row of a two-row entry: the entry
     // ends behind its last character on row 2, and the next row is row 3.
     write(1, 0, std::string(83, 'y'));
@@ -70,7 +71,7 @@ TEST_F(TerminalDisplayTest, AnAdvanceStartsFromTheRowItNames) {
               std::string(80, 'y') + "\r\nyyy\x1b[A\x1b[37C\x1b[3 q\x1b[?25h" + "\x1b[?25l\n\r\n?");
 }
 
-TEST_F(TerminalDisplayTest, AScrollIsSentAtOnce) {
+TEST_F(TerminalDisplayBytes, AScrollIsSentAtOnce) {
     // An entry on the bottom row that fills it scrolls the text area; Left
     // then takes the cursor back onto the row that moved up.
     for (int row = 1; row < kTextRows; ++row) display.advanceLine(row);

@@ -11,7 +11,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -23,19 +27,26 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto kDeadline = std::chrono::seconds(10);
 
-const std::string kRule(60, '-');
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
-// Everything before the first key wait: the introduction, then the age prompt.
-const std::string kOpening = "\n\n" + kRule + "\nThis program determines your life expectancy.\n" +
-                             kRule + "\n\n\n\n" +
-                             "The following, though not validated, is based on the best\n"
-                             "scientific evidence available today.  While scientists still\n"
-                             "don't know all of the variables causing long life, they are\n"
-                             "aware of some of the phenomena that seem to be correlated with\n"
-                             "longevity.  This program is based on that data and starts with\n"
-                             "individuals at least 20 years old.\n"
-                             "\n"
-                             "What is your age in years? ";
+// Everything before the first key wait: the introduction, then the age
+// prompt, as the golden under-20 run shows them before the echo of its answer.
+const std::string kOpening = [] {
+    const std::string data = LIFEEXP_TEST_DATA;
+    const std::string input = readFile(data + "/under_twenty.in");
+    const std::string output = readFile(data + "/under_twenty.out");
+    const std::size_t echo = output.find(input.substr(0, input.find('\n')));
+    if (input.empty() || echo == std::string::npos) {
+        std::fprintf(stderr, "no golden under-20 run in %s\n", data.c_str());
+        std::abort();
+    }
+    return output.substr(0, echo);
+}();
 
 // Standard input, output and error of the child: a descriptor to hand over,
 // or kClose to start it with that descriptor closed.

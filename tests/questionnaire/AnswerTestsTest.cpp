@@ -5,7 +5,7 @@
 namespace lifeexp {
 namespace {
 
-TEST(IsNo, OnlyAnswersBeginningWithNOrLowerCaseN) {
+TEST(AnswerTests, IsNoOnlyForAnswersBeginningWithNOrLowerCaseN) {
     for (const char* answer : {"n", "N", "no", "No", "never"}) {
         EXPECT_TRUE(isNo(answer)) << answer;
     }
@@ -14,7 +14,7 @@ TEST(IsNo, OnlyAnswersBeginningWithNOrLowerCaseN) {
     }
 }
 
-TEST(FirstLetterIs, TestsTheFirstCharacterInEitherCase) {
+TEST(AnswerTests, FirstLetterIsTestsTheFirstCharacterInEitherCase) {
     struct Case {
         const char* answer;
         char letter;

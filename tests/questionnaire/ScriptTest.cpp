@@ -4,29 +4,34 @@
 
 #include "console/Console.h"
 #include "console/ParseNumber.h"
-#include "questionnaire/RowsDisplay.h"
 #include "questionnaire/Script.h"
 #include "stop/RunStop.h"
+#include "support/FakeDisplay.h"
+#include "support/ScriptedKeys.h"
 
 namespace lifeexp {
+using namespace std::string_literals;
 namespace {
+
+using testing::FakeDisplay;
+using testing::ScriptedKeys;
 
 Real number(std::string_view text) { return parseNumber(text, 0).value; }
 
-class AdjustmentLine : public ::testing::Test {
+class ScriptAdjustmentLine : public ::testing::Test {
 protected:
-    // The row that the adjustment line was printed on.
-    std::string printedLine() const { return display.rows().front(); }
+    // What the adjustment printed; a "\n" at the end when it ended the line.
+    const std::string& printed() const { return display.transcript; }
 
-    testing::RowsDisplay display;
-    testing::NoKeys keys;
+    FakeDisplay display;
+    ScriptedKeys keys{""};
     Console console{display, keys};
     State state;
     Script script{console, state};
 };
 
 // The five layouts, each from an estimate of 70: ten blanks, then the line.
-TEST_F(AdjustmentLine, FixedUnchangedAndOperandLayouts) {
+TEST_F(ScriptAdjustmentLine, FixedUnchangedAndOperandLayouts) {
     struct Case {
         const char* name;
         void (*apply)(Script&);
@@ -49,36 +54,35 @@ TEST_F(AdjustmentLine, FixedUnchangedAndOperandLayouts) {
          "          70 +-2 = 68 ", "68"},
     };
     for (const Case& c : cases) {
-        testing::RowsDisplay rows;
-        Console lineConsole(rows, keys);
+        FakeDisplay lineDisplay;
+        Console lineConsole(lineDisplay, keys);
         State lineState;
         lineState.expectancy = real(70);
         Script lineScript{lineConsole, lineState};
         c.apply(lineScript);
-        ASSERT_EQ(rows.rows().size(), 2u) << c.name << ": one line, ended";
-        EXPECT_EQ(rows.rows()[0], c.line) << c.name;
+        EXPECT_EQ(lineDisplay.transcript, c.line + "\n"s) << c.name << ": one line, ended";
         EXPECT_EQ(lineState.expectancy, number(c.newValue)) << c.name;
     }
 }
 
-TEST_F(AdjustmentLine, FixedFormAddsTheChangeToTheEstimate) {
+TEST_F(ScriptAdjustmentLine, FixedFormAddsTheChangeToTheEstimate) {
     state.expectancy = number("71.8");
     script.applyAdjustment(earns(500, "+1.5=", real(1.5)));
-    EXPECT_EQ(printedLine(), "          71.8 +1.5= 73.3 ");
+    EXPECT_EQ(printed(), "          71.8 +1.5= 73.3 \n");
     EXPECT_EQ(state.expectancy, number("71.8") + real(1.5));
 }
 
-TEST_F(AdjustmentLine, NegativeEstimateStartsWithItsSignInColumnTen) {
+TEST_F(ScriptAdjustmentLine, NegativeEstimateStartsWithItsSignInColumnTen) {
     state.expectancy = real(-2.5);
     script.applyAdjustment(earns(1720, "-1=", real(-1)));
-    EXPECT_EQ(printedLine(), "         -2.5 -1=-3.5 ");
+    EXPECT_EQ(printed(), "         -2.5 -1=-3.5 \n");
     EXPECT_EQ(state.expectancy, real(-3.5));
 }
 
 // The new value is worked out after "=" is printed: a stop there leaves the
 // partial line on the screen, the estimate as it was, and names the line of the
 // adjustment, not that of the step before it.
-TEST_F(AdjustmentLine, OverflowInTheNewValueLeavesThePartialLine) {
+TEST_F(ScriptAdjustmentLine, OverflowInTheNewValueLeavesThePartialLine) {
     state.expectancy = number("71.8");
     state.numberAnswer = number("1E38");
     script.at(750);
@@ -86,8 +90,7 @@ TEST_F(AdjustmentLine, OverflowInTheNewValueLeavesThePartialLine) {
                      770, " - 3x", state.numberAnswer,
                      [&] { return state.expectancy - state.numberAnswer * real(3); }),
                  RunStop);
-    EXPECT_EQ(printedLine(), "          71.8  - 3x 1E+38 =");
-    ASSERT_EQ(display.rows().size(), 1u) << "the line stays open";
+    EXPECT_EQ(printed(), "          71.8  - 3x 1E+38 =") << "the line stays open";
     EXPECT_EQ(state.expectancy, number("71.8"));
     EXPECT_EQ(state.line, 770);
 }
@@ -120,8 +123,8 @@ TEST(ScriptStep, EachStepNamesItsLine) {
         {"at", [](Script& s, int line) { s.at(line); }},
     };
     for (const Case& c : cases) {
-        testing::RowsDisplay display;
-        testing::NoKeys keys;
+        FakeDisplay display;
+        ScriptedKeys keys("");
         Console console(display, keys);
         State state;
         Script script(console, state);
