@@ -1,5 +1,7 @@
 // The terminal display driven through the Display contract: the bytes it sends
-// for the cursor's moves and line advances, which it may act on lazily.
+// for the cursor's moves and line advances, which it may act on lazily; and
+// what those bytes show on a VT screen that follows xterm (the last column's
+// pending wrap included), against the row model's cells and cursor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +10,7 @@
 #include "platform/ByteSink.h"
 #include "platform/TerminalDisplay.h"
 #include "support/RecordingSink.h"
+#include "support/TerminalOnVt.h"
 
 namespace lifeexp {
 namespace {
@@ -83,6 +86,186 @@ TEST_F(TerminalDisplayBytes, AScrollIsSentAtOnce) {
     for (int row = 1; row < kTextRows; ++row) expected += "\r\n";
     expected += std::string(80, 'z') + "\r\n\x1b[A\x1b[79C\x1b[3 q\x1b[?25h";
     EXPECT_EQ(sent(), expected);
+}
+
+// Text written from the cursor at (row, column) as the row model writes it:
+// the advance after the last column included.
+void write(Display& display, int row, int column, std::string_view text) {
+    for (char c : text) {
+        display.writeCell(row, column, static_cast<std::uint8_t>(c));
+        if (++column == display.width()) {
+            display.advanceLine(row);
+            row = row == kTextRows ? kTextRows : row + 1;
+            column = 0;
+        }
+    }
+}
+
+// The display on a VT of the given size; `burst()` is what one key wait sent.
+struct OnVt {
+    explicit OnVt(int width = 80, int vtColumns = 80, int vtRows = kTextRows)
+        : terminal(width, vtColumns, vtRows) {
+        terminal.clear();
+    }
+    // Waits for a key with the cursor where the calls left it: the bytes sent
+    // since the last wait, and the VT checked against the row model.
+    std::string wait(CursorShape shape = CursorShape::Underline) {
+        terminal.awaitKey(shape);
+        EXPECT_EQ(terminal.difference(), "");
+        std::string burst = terminal.sent().substr(seen);
+        seen = terminal.sent().size();
+        terminal.keyArrived();
+        return burst;
+    }
+
+    testing::TerminalOnVt terminal;
+    std::size_t seen = 0;
+};
+
+TEST(TerminalDisplayOnVt, ACellThatAlreadyShowsItsGlyphIsNotSentAgain) {
+    OnVt vt;
+    write(vt.terminal, 1, 0, "hello");
+    vt.wait();
+    vt.terminal.moveCursor(1, 0);
+    write(vt.terminal, 1, 0, "help!");
+    // From column 5 to column 3, writing "hel" again after a CR is as short as
+    // ESC[2D: the first of the cheapest.
+    EXPECT_EQ(vt.wait(), "\x1b[?25l\rhelp!\x1b[?25h");
+    vt.terminal.moveCursor(1, 0);
+    write(vt.terminal, 1, 0, "help!");
+    EXPECT_EQ(vt.wait(), "");  // nothing changed, and the cursor is back where it was
+}
+
+TEST(TerminalDisplayOnVt, TheCheapestMoveToTheCursor) {
+    // The cursor stands behind "abcdefghij" on row 3, shown; each case
+    // moves it and waits for a key.
+    const struct {
+        const char* what;
+        int row;
+        int column;
+        std::string_view bytes;
+    } cases[] = {
+        {"one left", 3, 9, "\x1b[D"},
+        {"to column 0", 3, 0, "\r"},
+        {"two right over blanks: the blanks again", 3, 12, "  "},
+        {"far right: a move", 3, 40, "\x1b[30C"},
+        {"far left: CR and two glyphs", 3, 2, "\rab"},
+        {"left to column 5: a move, shorter than CR and five glyphs", 3, 5, "\x1b[5D"},
+        {"one row up", 2, 10, "\x1b[A"},
+        {"down by line feeds", 6, 10, "\n\n\n"},
+        {"down by a move", 20, 10, "\x1b[17B"},
+        {"up and to column 0", 1, 0, "\x1b[2A\r"},
+    };
+    for (const auto& c : cases) {
+        OnVt vt;
+        vt.terminal.advanceLine(1);
+        vt.terminal.advanceLine(2);
+        write(vt.terminal, 3, 0, "abcdefghij");
+        vt.wait();
+        vt.terminal.moveCursor(c.row, c.column);
+        EXPECT_EQ(vt.wait(), c.bytes) << c.what;
+    }
+}
+
+TEST(TerminalDisplayOnVt, TheCursorIsHiddenWhileABurstDrawsAwayFromIt) {
+    OnVt vt;
+    write(vt.terminal, 1, 0, "Q? ");
+    EXPECT_EQ(vt.wait(), std::string(kStart) + "Q? \x1b[3 q\x1b[?25h");
+    // Echo at the cursor: drawn with the cursor shown.
+    write(vt.terminal, 1, 3, "12");
+    EXPECT_EQ(vt.wait(), "12");
+    // Drawing elsewhere: hidden first, shown again at the wait.
+    vt.terminal.moveCursor(1, 3);
+    write(vt.terminal, 1, 3, "x");
+    EXPECT_EQ(vt.wait(CursorShape::Block), "\x1b[?25l\rQ? x\x1b[1 q\x1b[?25h");
+}
+
+// A glyph in the last column leaves xterm's cursor on it with a wrap pending:
+// a relative move from there counts from the last column, a line feed keeps
+// it. Each case ends in a key wait that the VT checks.
+TEST(TerminalDisplayOnVt, TheLastColumn) {
+    const struct {
+        const char* what;
+        int width;
+        int vtColumns;
+        void (*keys)(Display&);
+    } cases[] = {
+        {"a full row, then the cursor back onto its last cell", 80, 80,
+         [](Display& d) {
+             write(d, 1, 0, std::string(80, 'x'));
+             d.moveCursor(1, 79);
+         }},
+        {"a full row, then the cursor two cells back", 80, 80,
+         [](Display& d) {
+             write(d, 1, 0, std::string(80, 'x'));
+             d.moveCursor(1, 78);
+         }},
+        {"a full row, then on in the next one", 80, 80,
+         [](Display& d) { write(d, 1, 0, std::string(83, 'x')); }},
+        {"an insert whose tail ends in the last column", 80, 80,
+         [](Display& d) {
+             write(d, 1, 0, std::string(79, '1'));
+             d.moveCursor(1, 78);
+             write(d, 1, 78, "X1");  // the model advances after the last column
+             d.moveCursor(1, 79);
+         }},
+        {"Enter from the upper row of a two-row entry", 80, 80,
+         [](Display& d) {
+             write(d, 1, 0, std::string(85, 'y'));
+             d.moveCursor(1, 30);
+             d.awaitKey(CursorShape::Underline);
+             d.keyArrived();
+             d.moveCursor(2, 5);
+             d.advanceLine(2);
+             write(d, 3, 0, "?");
+         }},
+        {"a full bottom row scrolls", 80, 80,
+         [](Display& d) {
+             for (int row = 1; row < kTextRows; ++row) d.advanceLine(row);
+             write(d, kTextRows, 0, std::string(80, 'z'));
+             d.moveCursor(kTextRows - 1, 78);
+         }},
+        {"40 columns on a wider terminal", 40, 60,
+         [](Display& d) {
+             write(d, 1, 0, std::string(40, 'w'));
+             d.moveCursor(1, 38);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnVt vt(c.width, c.vtColumns);
+        c.keys(vt.terminal);
+        vt.wait();
+    }
+}
+
+// After a scroll every row shows what the row below showed: a cell is sent
+// again only where that differs from the model's.
+TEST(TerminalDisplayOnVt, AScrollMovesWhatTheTerminalShows) {
+    OnVt vt;
+    for (int row = 1; row < kTextRows - 1; ++row) vt.terminal.advanceLine(row);
+    write(vt.terminal, kTextRows - 1, 0, "abc");
+    vt.terminal.advanceLine(kTextRows - 1);
+    write(vt.terminal, kTextRows, 0, "xyz");
+    vt.terminal.advanceLine(kTextRows);
+    vt.wait();
+    // Row 23 shows "xyz" now; "abc" written there again is sent whole.
+    vt.terminal.moveCursor(kTextRows - 1, 0);
+    write(vt.terminal, kTextRows - 1, 0, "abc");
+    EXPECT_EQ(vt.wait(), "\x1b[?25l\x1b[Aabc\x1b[?25h");
+}
+
+// A terminal taller than the text area scrolls later than the model: its rows
+// then stand lower on the terminal, and the cursor follows them there.
+TEST(TerminalDisplayOnVt, ATallerTerminalScrollsLater) {
+    OnVt vt(80, 80, 30);
+    for (int row = 1; row <= kTextRows + 10; ++row) {
+        write(vt.terminal, std::min(row, kTextRows), 0, "row " + std::to_string(row));
+        vt.terminal.advanceLine(std::min(row, kTextRows));
+    }
+    vt.terminal.moveCursor(kTextRows - 2, 3);
+    vt.wait();
+    EXPECT_EQ(vt.terminal.vt().scrolled(), 5);
 }
 
 }  // namespace

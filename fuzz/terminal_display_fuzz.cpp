@@ -1,0 +1,113 @@
+// Random Display calls, as the contract allows them, through the terminal
+// display onto a VT screen that follows xterm (the last column's pending wrap
+// included): after every key wait the VT's cells and cursor must be the row
+// model's, and at the end its cells. The first bytes choose the row width,
+// the VT's size (as wide or wider, as tall or taller than the text area).
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/Display.h"
+#include "support/TerminalOnVt.h"
+
+namespace {
+
+using namespace lifeexp;
+using testing::TerminalOnVt;
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    bool empty() const { return next_ == size_; }
+    std::uint8_t next() { return empty() ? 0 : data_[next_++]; }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t next_ = 0;
+};
+
+void require(const TerminalOnVt& terminal, const char* when) {
+    const std::string difference = terminal.difference();
+    if (difference.empty()) return;
+    std::fprintf(stderr, "%s: %s\n", when, difference.c_str());
+    std::abort();
+}
+
+// A cell at the cursor, with the advance that follows the last column.
+void writeAtTheCursor(TerminalOnVt& terminal, std::uint8_t code) {
+    const auto [row, column] = terminal.model().cursor();
+    terminal.writeCell(row, column, code);
+    if (column + 1 == terminal.width()) terminal.advanceLine(row);
+}
+
+void oneCall(TerminalOnVt& terminal, Bytes& bytes) {
+    const int width = terminal.width();
+    const auto [row, column] = terminal.model().cursor();
+    const std::uint8_t choice = bytes.next();
+    switch (choice % 8) {
+        case 0:
+        case 1: {
+            // A run of cells: mostly letters and blanks, any code at times.
+            const int count = choice / 8 % 8 + 1;
+            for (int i = 0; i < count; ++i) {
+                const std::uint8_t code = bytes.next();
+                writeAtTheCursor(terminal, code % 4 == 0 ? code : ' ' + code % 3 * 32 + code % 26);
+            }
+            return;
+        }
+        case 2:
+            terminal.advanceLine(row);
+            return;
+        case 3: {
+            // Near the cursor mostly, as an entry moves it; anywhere at times.
+            const int step = bytes.next();
+            if (choice & 8) {
+                terminal.moveCursor(step % kTextRows + 1, bytes.next() % width);
+            } else {
+                const int to =
+                    std::clamp((row - 1) * width + column + step % 9 - 4, 0, kTextRows * width - 1);
+                terminal.moveCursor(to / width + 1, to % width);
+            }
+            return;
+        }
+        case 4:
+        case 5:
+            terminal.awaitKey(choice & 8 ? CursorShape::Block : CursorShape::Underline);
+            require(terminal, "at a key wait");
+            terminal.keyArrived();
+            return;
+        case 6:
+            if (choice & 8) {
+                terminal.bell();
+            } else {
+                terminal.refusalTone();
+            }
+            return;
+        default:
+            if (choice & 8) {
+                terminal.beginEntry(row, column);
+            } else {
+                terminal.endEntry();
+            }
+            return;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Bytes bytes(data, size);
+    const int width = bytes.next() & 1 ? 40 : 80;
+    const int vtColumns = width + bytes.next() % 3 * 10;
+    const int vtRows = kTextRows + bytes.next() % 3 * 3;
+    TerminalOnVt terminal(width, vtColumns, vtRows);
+    terminal.clear();
+    while (!bytes.empty()) oneCall(terminal, bytes);
+    terminal.finish();
+    require(terminal, "at the end");
+    return 0;
+}
