@@ -45,12 +45,14 @@ std::string Console::promptForLine(std::string_view prompt) {
     writeText("? ");
     std::string line = enterLine(screen_, keys_);
     printNewLine();
+    if (observer_ != nullptr) observer_->lineEntered(line);
     return line;
 }
 
 void Console::refuseAnswer() {
     writeText("?Redo from start");
     printNewLine();
+    if (observer_ != nullptr) observer_->answerRefused();
 }
 
 int Console::row() const { return screen_.row(); }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/AnswerObserver.h"
 #include "console/Display.h"
 #include "console/Key.h"
 #include "console/Screen.h"
@@ -49,6 +50,9 @@ public:
     // cursor is left normal and visible.
     void finish();
 
+    // From now on the observer hears of every line entered and every refusal.
+    void observeAnswers(AnswerObserver& observer) { observer_ = &observer; }
+
     int row() const;     // 1 to 24
     int column() const;  // C: 0 to width − 1
     int width() const;
@@ -59,6 +63,7 @@ private:
 
     Screen screen_;
     KeySource& keys_;
+    AnswerObserver* observer_ = nullptr;
 };
 
 }  // namespace lifeexp

@@ -217,4 +217,24 @@ NumberText formatNumber(Real value) {
     return text;
 }
 
+NumberText formatDecimal(bool negative, std::uint32_t digits, int exponent) {
+    NumberText text;
+    char* out = text.text_.data();
+    *out++ = negative && digits != 0 ? '-' : ' ';
+    if (digits == 0) {
+        *out++ = '0';
+    } else {
+        Digits d{};
+        for (; digits % 10 == 0; digits /= 10) ++exponent;
+        for (std::uint32_t rest = digits; rest > 0; rest /= 10) ++d.count;
+        for (int i = d.count - 1; i >= 0; --i, digits /= 10) {
+            d.text[i] = static_cast<char>('0' + digits % 10);
+        }
+        d.exponent = exponent;
+        out = writeForm(d, out);
+    }
+    text.length_ = static_cast<std::size_t>(out - text.text_.data());
+    return text;
+}
+
 }  // namespace lifeexp

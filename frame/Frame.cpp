@@ -7,9 +7,7 @@
 
 namespace lifeexp {
 
-namespace {
-
-std::string_view messageOf(StopCode code) {
+std::string_view stopMessage(StopCode code) {
     switch (code) {
         case StopCode::SyntaxError:
             return "Syntax error";
@@ -25,10 +23,12 @@ std::string_view messageOf(StopCode code) {
     return "Unprintable error";
 }
 
+namespace {
+
 // The message on a fresh row, naming the line of the step that failed.
 void printRunStop(Console& console, StopCode code, int line) {
     console.printNewLine();
-    console.writeText(messageOf(code));
+    console.writeText(stopMessage(code));
     console.writeText(" in line ");
     console.writeText(std::to_string(line));
     console.printNewLine();

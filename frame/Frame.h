@@ -2,7 +2,10 @@
 // the stops are caught and printed.
 #pragma once
 
+#include <string_view>
+
 #include "console/Console.h"
+#include "stop/RunStop.h"
 
 namespace lifeexp {
 
@@ -14,6 +17,9 @@ public:
     virtual void run(Console& console) = 0;  // returns at the normal end
     virtual int currentLine() const = 0;
 };
+
+// The message a run-time stop prints before " in line ": "Overflow", ...
+std::string_view stopMessage(StopCode code);
 
 // Start-up, the flow, then the end sequence for however it ended. Every end
 // of a run is a normal end of the process (status 0).

@@ -1,7 +1,6 @@
 // The third section, EDUCATION AND OCCUPATION: schooling, occupation in two steps, income, how
 // active the job is and, from 61 on, whether the person still works. Notes follow the schooling,
 // the occupation and the income questions.
-#include "questionnaire/AnswerTests.h"
 #include "questionnaire/Sections.h"
 
 namespace lifeexp {
@@ -28,17 +27,17 @@ void runEducationAndOccupation(Script& script) {
     // Exactly one follow-up: the musician question after any answer that is
     // not a no, the rugged-work question after a no.
     state.textAnswer = script.askText(1660, "Is your occupation classified as professional");
-    if (!isNo(state.textAnswer)) {
+    if (!script.isNo(state.textAnswer)) {
         script.blankLine(1690);
         state.textAnswer = script.askText(1690, "Are you a musician, architect, or pharmacist");
-        script.applyAdjustment(isNo(state.textAnswer) ? earns(1710, "+2=", real(2))
-                                                      : earns(1720, "-1=", real(-1)));
+        script.applyAdjustment(script.isNo(state.textAnswer) ? earns(1710, "+2=", real(2))
+                                                             : earns(1720, "-1=", real(-1)));
     } else {
         script.blankLine(1730);
         state.textAnswer =
             script.askText(1730, "Do you work in rugged heavy work or as a cook, chef or baker");
-        script.applyAdjustment(!isNo(state.textAnswer) ? earns(1750, "-2=", real(-2))
-                                                       : unchanged(1770, "+0="));
+        script.applyAdjustment(!script.isNo(state.textAnswer) ? earns(1750, "-2=", real(-2))
+                                                              : unchanged(1770, "+0="));
     }
 
     script.blankLine(1780);
@@ -53,8 +52,8 @@ void runEducationAndOccupation(Script& script) {
     script.blankLine(1880);
 
     state.textAnswer = script.askText(1890, "Is your annual income over $40,000");
-    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(2000, "-0=")
-                                                  : earns(2010, "-2=", real(-2)));
+    script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(2000, "-0=")
+                                                         : earns(2010, "-2=", real(-2)));
 
     script.blankLine(2020);
     script.blankLine(2045);
@@ -63,15 +62,16 @@ void runEducationAndOccupation(Script& script) {
     script.blankLine(2070);
 
     state.textAnswer = script.askText(2080, "Is your job active or sedentary");
-    script.applyAdjustment(firstLetterIs(state.textAnswer, 'A') ? earns(2100, "+3=", real(3))
-                                                                : earns(2110, "-3=", real(-3)));
+    script.applyAdjustment(script.firstLetterIs(state.textAnswer, 'A')
+                               ? earns(2100, "+3=", real(3))
+                               : earns(2110, "-3=", real(-3)));
     script.blankLine(2120);
 
     script.at(2130);
     if (state.age < real(61)) return;
     state.textAnswer = script.askText(2140, "Are you still working");
-    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(2150, "+0=")
-                                                  : earns(2160, "+2=", real(2)));
+    script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(2150, "+0=")
+                                                         : earns(2160, "+2=", real(2)));
     script.blankLine(2170);
 }
 

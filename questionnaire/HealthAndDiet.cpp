@@ -1,6 +1,5 @@
 // The second section, HEALTH AND DIET: overweight, smoking, drinking, exercise and sleep, with
 // notes after drinking and sleep, and a check-up question for women over 30 and men over 40.
-#include "questionnaire/AnswerTests.h"
 #include "questionnaire/Sections.h"
 
 namespace lifeexp {
@@ -56,8 +55,8 @@ void runHealthAndDiet(Script& script) {
     script.blankLine(1170);
     script.textLine(1170, "Do you exercise moderately -- jog, bike ride, take long walks,");
     state.textAnswer = script.askText(1190, "swim -- at least 2 or 3 times a week");
-    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(1210, "+0=")
-                                                  : earns(1220, "+3=", real(3)));
+    script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(1210, "+0=")
+                                                         : earns(1220, "+3=", real(3)));
 
     script.blankLine(1230);
     state.numberAnswer = script.askNumber(1230, "How many hours do you sleep each day");
@@ -83,15 +82,15 @@ void runHealthAndDiet(Script& script) {
         script.blankLine(1390);
         script.textLine(1390, "Do you have a breast examination and pap smear at least once a");
         state.textAnswer = script.askText(1400, "year");
-        script.applyAdjustment(isNo(state.textAnswer) ? unchanged(1410, "+0=")
-                                                      : earns(1415, "+2=", real(2)));
+        script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(1410, "+0=")
+                                                             : earns(1415, "+2=", real(2)));
         script.blankLine(1420);
     } else {
         script.blankLine(1440);
         script.textLine(1440, "Do you have a physical and proctoscopic examination at least");
         state.textAnswer = script.askText(1450, "once a year");
-        script.applyAdjustment(isNo(state.textAnswer) ? unchanged(1460, "+0=")
-                                                      : earns(1470, "+2=", real(2)));
+        script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(1460, "+0=")
+                                                             : earns(1470, "+2=", real(2)));
         script.blankLine(1480);
     }
 }

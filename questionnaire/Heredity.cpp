@@ -1,6 +1,5 @@
 // The first section, HEREDITY: grandparents, parents and relatives. Six questions, each scored by
 // one adjustment line; no note follows any of them.
-#include "questionnaire/AnswerTests.h"
 #include "questionnaire/Sections.h"
 
 namespace lifeexp {
@@ -11,8 +10,8 @@ void runHeredity(Script& script) {
     script.blankLine(400);
     script.textLine(410, "Did at least two of your grandparents live to age 80 or");
     state.textAnswer = script.askText(420, "more");
-    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(430, "+0=")
-                                                  : earns(440, "+2=", real(2)));
+    script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(430, "+0=")
+                                                         : earns(440, "+2=", real(2)));
 
     script.blankLine(460);
     state.numberAnswer = script.askNumber(470, "What is/was your mother's age");
@@ -27,14 +26,14 @@ void runHeredity(Script& script) {
     script.blankLine(560);
     script.textLine(560, "Did any of your grandparents, parents, brothers or sisters die");
     state.textAnswer = script.askText(580, "of a heart attack or stroke before age 50");
-    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(610, "-0=")
-                                                  : earns(620, "-4=", real(-4)));
+    script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(610, "-0=")
+                                                         : earns(620, "-4=", real(-4)));
 
     script.blankLine(640);
     script.textLine(640, "Did any of the above die of a heart attack or stroke before age");
     state.textAnswer = script.askText(670, "60");
-    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(680, "-0=")
-                                                  : earns(690, "-2=", real(-2)));
+    script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(680, "-0=")
+                                                         : earns(690, "-2=", real(-2)));
 
     script.blankLine(710);
     script.textLine(710, "What is the total number of cases of diabetes, thyroid");

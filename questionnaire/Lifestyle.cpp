@@ -1,7 +1,6 @@
 // The fourth section, LIFESTYLE: where the person lives, partner or years single, two
 // temperament ratings, seat belts and a happiness rating on a printed scale. The ratings and the
 // years single count as typed, fractions and negative values included.
-#include "questionnaire/AnswerTests.h"
 #include "questionnaire/Sections.h"
 
 namespace lifeexp {
@@ -11,13 +10,14 @@ void runLifestyle(Script& script) {
 
     script.blankLine(2220);
     state.textAnswer = script.askText(2220, "Do you live in a rural or an urban area");
-    script.applyAdjustment(firstLetterIs(state.textAnswer, 'R') ? earns(2240, "+1=", real(1))
-                                                                : earns(2250, "-1=", real(-1)));
+    script.applyAdjustment(script.firstLetterIs(state.textAnswer, 'R')
+                               ? earns(2240, "+1=", real(1))
+                               : earns(2250, "-1=", real(-1)));
     script.blankLine(2260);
 
     state.textAnswer =
         script.askText(2270, "Are you married or living with someone on a permanent basis");
-    if (firstLetterIs(state.textAnswer, 'Y')) {
+    if (script.firstLetterIs(state.textAnswer, 'Y')) {
         script.applyAdjustment(earns(2300, "+3=", real(3)));
     } else {
         // The years single are asked only of those who have had adult years
@@ -54,8 +54,8 @@ void runLifestyle(Script& script) {
 
     script.textLine(2480, "Do you use your car's seat belts and follow speed limits");
     state.textAnswer = script.askText(2490, "regularly");
-    script.applyAdjustment(isNo(state.textAnswer) ? unchanged(2510, "+0=")
-                                                  : earns(2520, "+1=", real(1)));
+    script.applyAdjustment(script.isNo(state.textAnswer) ? unchanged(2510, "+0=")
+                                                         : earns(2520, "+1=", real(1)));
     script.blankLine(2530);
 
     // The answer is typed from column 14, under the "3" of the scale.

@@ -20,7 +20,7 @@ void printRule(Script& script) {
 // tab between its colon and its title.
 void printHeading(Script& script, int headingLine, std::string_view heading) {
     printRule(script);
-    script.textLine(headingLine, heading);
+    script.heading(headingLine, heading);
     printRule(script);
 }
 
@@ -29,7 +29,7 @@ void printHeading(Script& script, int headingLine, std::string_view heading) {
 int Questionnaire::currentLine() const { return state_.line; }
 
 void Questionnaire::run(Console& console) {
-    Script script(console, state_);
+    Script script(console, state_, record_);
     State& state = state_;
 
     script.blankLine(15);
@@ -50,8 +50,10 @@ void Questionnaire::run(Console& console) {
 
     script.blankLine(140);
     state.age = script.askNumber(140, "What is your age in years");
+    record_.age = state.age;
     if (state.age < real(20)) {
         script.textLine(160, "Sorry, you must be at least 20.");
+        record_.turnedAway = true;
         return;
     }
 
@@ -61,6 +63,8 @@ void Questionnaire::run(Console& console) {
     state.sex = script.askNonEmptyText(170, "What is your sex");
     script.at(180);
     state.sex = textOfCode(firstCode(leftPart(state.sex, 1)) & 223);
+    record_.woman = state.sex == "F";
+    script.answerReadAs(*record_.woman ? "woman" : "man");
 
     script.at(190);
     baseTable_ = loadBaseTable();
@@ -78,7 +82,7 @@ void Questionnaire::run(Console& console) {
     const Real base = baseTable_[element];
     script.printLine(350, {"Your base life expectancy is", base, "years."});
     script.blankLine(360);
-    state.expectancy = base;
+    script.startEstimate(360, base);
 
     printHeading(script, 380, "PART I:\tHEREDITY");
     runHeredity(script);
@@ -93,6 +97,7 @@ void Questionnaire::run(Console& console) {
     script.blankLine(2600);
     printRule(script);
     script.printLine(2620, {"      YOUR LIFE EXPECTANCY IS", state.expectancy, "YEARS"});
+    record_.finalEstimate = state.expectancy;
     printRule(script);
     script.blankLine(2640);
     script.blankLine(2640);

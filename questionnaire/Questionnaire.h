@@ -1,9 +1,11 @@
 // The questionnaire: the main flow from the introduction to the final
-// estimate, and the state that its sections share.
+// estimate, the state that its sections share, and the record of what the
+// run did.
 #pragma once
 
 #include "frame/Frame.h"
 #include "questionnaire/BaseTable.h"
+#include "questionnaire/RunRecord.h"
 #include "questionnaire/State.h"
 
 namespace lifeexp {
@@ -13,8 +15,12 @@ public:
     void run(Console& console) override;
     int currentLine() const override;
 
+    // Filled as the run goes; complete up to the step being carried out.
+    const RunRecord& record() const { return record_; }
+
 private:
     State state_;
+    RunRecord record_;
     BaseTable baseTable_{};
 };
 

@@ -1,7 +1,8 @@
 // The vocabulary the questionnaire is written in. Every step names its line
 // number as its first argument, so that a run-time stop arising in it reports
 // that line; a step that only works something out names it with at() first.
-// Every question and every adjustment line passes through here, once.
+// Every question and every adjustment line passes through here, once, and
+// is recorded as it happens (questionnaire/RunRecord.h).
 #pragma once
 
 #include <initializer_list>
@@ -11,6 +12,7 @@
 #include <variant>
 
 #include "console/Console.h"
+#include "questionnaire/RunRecord.h"
 #include "questionnaire/State.h"
 #include "real/Real.h"
 
@@ -37,7 +39,8 @@ using PrintItem = std::variant<std::string_view, Real>;
 
 class Script {
 public:
-    Script(Console& console, State& state) : console_(console), state_(state) {}
+    Script(Console& console, State& state, RunRecord& record)
+        : console_(console), state_(state), record_(record) {}
 
     State& state() { return state_; }
 
@@ -52,12 +55,24 @@ public:
     // The items, the row left open for what follows.
     void printItems(int line, std::initializer_list<PrintItem> items);
     void printTab(int line, int column);
+    // A section's heading line: the sections that follow are counted from it.
+    void heading(int line, std::string_view text);
 
     // The prompt, "? " and one answer line, asked again until it is read.
     std::string askText(int line, std::string_view prompt);
     Real askNumber(int line, std::string_view prompt);
     // As askText, refusing an empty answer as a malformed line is refused.
     std::string askNonEmptyText(int line, std::string_view prompt);
+
+    // The answer tests (questionnaire/AnswerTests.h) on the latest text
+    // answer; what they find is how the answer was read.
+    bool isNo(std::string_view answer);
+    bool firstLetterIs(std::string_view answer, char upperLetter);
+    // How the latest answer was read, for an answer read by the flow itself.
+    void answerReadAs(std::string_view reading);
+
+    // The estimate starts from the base expectancy.
+    void startEstimate(int line, Real base);
 
     // The adjustment line from column 10: the estimate, the label and the
     // estimate with the change; the estimate then takes the value shown.
@@ -75,12 +90,21 @@ public:
     }
 
 private:
+    // The question is recorded with what was printed for it.
+    QuestionRecord& beginQuestion(int line, std::string_view prompt, AnswerKind kind);
+    void noteLead(std::string_view text);
     void beginAdjustmentLine(int line);
     void beginOperandLine(int line, std::string_view operatorText, Real operand);
     void endAdjustmentLine(Real newValue);
 
     Console& console_;
     State& state_;
+    RunRecord& record_;
+    std::string lead_;  // printed since the last blank line: the next question's text
+    // The adjustment line being printed: the record of the question it
+    // follows, or `unrecorded_` for one that follows no question.
+    AdjustmentRecord* adjustment_ = nullptr;
+    std::optional<AdjustmentRecord> unrecorded_;
 };
 
 }  // namespace lifeexp

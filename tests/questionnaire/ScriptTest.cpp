@@ -27,7 +27,8 @@ protected:
     ScriptedKeys keys{""};
     Console console{display, keys};
     State state;
-    Script script{console, state};
+    RunRecord record;
+    Script script{console, state, record};
 };
 
 // The five layouts, each from an estimate of 70: ten blanks, then the line.
@@ -58,7 +59,8 @@ TEST_F(ScriptAdjustmentLine, FixedUnchangedAndOperandLayouts) {
         Console lineConsole(lineDisplay, keys);
         State lineState;
         lineState.expectancy = real(70);
-        Script lineScript{lineConsole, lineState};
+        RunRecord lineRecord;
+        Script lineScript{lineConsole, lineState, lineRecord};
         c.apply(lineScript);
         EXPECT_EQ(lineDisplay.transcript, c.line + "\n"s) << c.name << ": one line, ended";
         EXPECT_EQ(lineState.expectancy, number(c.newValue)) << c.name;
@@ -127,7 +129,8 @@ TEST(ScriptStep, EachStepNamesItsLine) {
         ScriptedKeys keys("");
         Console console(display, keys);
         State state;
-        Script script(console, state);
+        RunRecord record;
+        Script script(console, state, record);
         script.at(10);
         try {
             c.step(script, 2345);

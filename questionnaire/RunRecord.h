@@ -1,0 +1,57 @@
+// What a run did, recorded as its steps happen: every question asked, how
+// its answer was read and the adjustment line that followed it, the person
+// as read, the base and the final estimate. Script and the main flow fill it;
+// a report or a summary of the run reads it. It holds what the questionnaire
+// computed, never what was parsed back from the screen.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "real/Real.h"
+
+namespace lifeexp {
+
+// One adjustment line as printed.
+struct AdjustmentRecord {
+    int line = 0;
+    // The fixed form's label ("+2=", "-0="), or the operand form's operator
+    // text (" - 3x", "-", "+").
+    std::string label;
+    std::optional<Real> operand;  // the operand form's operand
+    Real before;
+    std::optional<Real> after;  // none when a run-time stop came first
+};
+
+enum class AnswerKind { Number, Text };
+
+struct QuestionRecord {
+    int line = 0;     // the question's id: the line number of its prompt
+    int section = 0;  // 0 before the first section's heading, then 1 to 4
+    AnswerKind kind = AnswerKind::Text;
+    std::string prompt;
+    // The whole question: what was printed for it since the last blank line,
+    // then the prompt, with each run of blanks as one blank.
+    std::string text;
+    bool answered = false;       // false while it is asked, and when the run ended at it
+    std::optional<Real> number;  // a number answer as read
+    // How a text answer was read: "yes" or "no", the letter its test looks
+    // for ("A") or "not A", "woman" or "man".
+    std::string reading;
+    // The line that followed the answer; none for a question whose answer
+    // only decides what is asked next.
+    std::optional<AdjustmentRecord> adjustment;
+};
+
+struct RunRecord {
+    std::vector<std::string> sections;  // the headings, in order ("PART I:\tHEREDITY")
+    std::vector<QuestionRecord> questions;
+    std::optional<Real> age;
+    std::optional<bool> woman;
+    std::optional<Real> base;
+    bool turnedAway = false;  // under 20: the run ended after the age
+    std::optional<Real> finalEstimate;
+};
+
+}  // namespace lifeexp
