@@ -1,17 +1,33 @@
 // lifeexp: the questionnaire on a terminal, or on standard input and output
 // as pipes or files, where every input byte is a key and the output is the
-// screen's rows.
+// screen's rows. The options (cli/CommandLine.h) choose the row width, add a
+// transcript file, a report or a summary, take the answers from a file by
+// question id, or make refused answers end the run.
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "cli/AnswerKeys.h"
+#include "cli/AnswersFile.h"
 #include "cli/CommandLine.h"
+#include "cli/EndWatch.h"
 #include "cli/ExitStatus.h"
+#include "cli/ObservedRun.h"
+#include "cli/QuestionList.h"
+#include "cli/Report.h"
+#include "cli/Shown.h"
+#include "cli/TeeDisplay.h"
+#include "console/AnswerItems.h"
 #include "console/Console.h"
 #include "frame/Frame.h"
 #include "platform/ByteSink.h"
@@ -21,21 +37,10 @@
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeySource.h"
 #include "platform/TerminalSession.h"
-#include "questionnaire/Questionnaire.h"
 
 namespace {
 
 using namespace lifeexp;
-
-int runOnStreams(const Options& options) {
-    FdSink output(STDOUT_FILENO);
-    StreamDisplay display(output, options.columns != 0 ? options.columns : 80);
-    StreamKeySource keys(STDIN_FILENO);
-    Console console(display, keys);
-    Questionnaire questionnaire;
-    runProgram(console, questionnaire);
-    return 0;
-}
 
 // A failed write ends the run with status 1: quietly when the reader has
 // gone, with one line on standard error otherwise.
@@ -43,7 +48,7 @@ int reportOutputFailure(const OutputFailure& failure) {
     if (failure.error != EPIPE) {
         std::fprintf(stderr, "lifeexp: cannot write output: %s\n", std::strerror(failure.error));
     }
-    return 1;
+    return kFailureStatus;
 }
 
 // A terminal that cannot be put into raw mode at start-up: nothing has been
@@ -55,25 +60,11 @@ int reportTerminalFailure(const TerminalSettingsFailure& failure) {
     return kFailureStatus;
 }
 
-// --help and --version: their text on standard output, status 0, or 1 when
-// it cannot be written.
+// Text on standard output (--help, --version, --questions, --report=-).
 int printText(std::string_view text) {
     const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-    if (std::fflush(stdout) == 0 && written) return 0;
+    if (std::fflush(stdout) == 0 && written) return kRunEndedStatus;
     return reportOutputFailure(OutputFailure{errno});
-}
-
-// The options that the command line reads but this build does not act on
-// yet: refused rather than ignored.
-const char* optionNotYetBuilt(const Options& options) {
-    if (options.command == Command::Questions) return "--questions";
-    if (options.plain) return "--plain";
-    if (!options.transcriptPath.empty()) return "--transcript";
-    if (!options.reportPath.empty()) return "--report";
-    if (!options.answersPath.empty()) return "--answers";
-    if (options.strict) return "--strict";
-    if (options.summary) return "--summary";
-    return nullptr;
 }
 
 int reportUsageError(const UsageError& error) {
@@ -81,16 +72,231 @@ int reportUsageError(const UsageError& error) {
     return kUsageStatus;
 }
 
+int reportFileFailure(std::string_view what, const std::string& path, const std::string& why) {
+    std::fprintf(stderr, "lifeexp: cannot write %.*s %s: %s\n", static_cast<int>(what.size()),
+                 what.data(), shownBytes(path).c_str(), why.c_str());
+    return kFailureStatus;
+}
+
+// The answers file as the run types it; a file that cannot be read or is
+// not one is a usage error.
+struct Answers {
+    std::string name;  // as shown in messages
+    std::vector<AnswerLine> lines;
+};
+
+std::optional<UsageError> readAnswers(const std::string& path, Answers& answers) {
+    answers.name = path == "-" ? "standard input" : shownBytes(path);
+    std::string text;
+    if (path == "-") {
+        std::ostringstream in;
+        in << std::cin.rdbuf();
+        text = in.str();
+    } else {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            return UsageError{"cannot read " + answers.name + ": " + std::strerror(errno),
+                              std::string(kHelpHint)};
+        }
+        std::ostringstream in;
+        in << file.rdbuf();
+        text = in.str();
+    }
+    AnswersFile parsed = parseAnswers(text, questionIds());
+    if (parsed.error) {
+        return UsageError{answers.name + " " + *parsed.error,
+                          "Each line is ID=ANSWER (see 'lifeexp --questions')."};
+    }
+    answers.lines = std::move(parsed.answers);
+    return std::nullopt;
+}
+
+// Where a run's screen goes, and the transcript file beside it.
+struct Transcript {
+    int fd = -1;
+    std::optional<FdSink> sink;
+    std::optional<StreamDisplay> display;
+    std::optional<TeeDisplay> tee;
+    std::optional<int> failure;
+
+    ~Transcript() {
+        if (fd >= 0) close(fd);
+    }
+    // `display` alone, or beside the transcript's stream display.
+    Display& around(Display& shown, int width) {
+        if (fd < 0) return shown;
+        sink.emplace(fd);
+        display.emplace(*sink, width);
+        return tee.emplace(shown, *display);
+    }
+    void keepFailure() {
+        if (tee) failure = tee->secondFailure();
+    }
+};
+
+// What the run needs beyond its display and keys.
+struct Run {
+    const Options& options;
+    const Answers* answers;  // with --answers
+    Transcript& transcript;
+    std::optional<std::vector<std::size_t>> typedAnswers;  // indexes, as typed
+    std::optional<std::size_t> unanswered;                 // the question with no answer
+    std::vector<bool> usedAnswers;
+};
+
+RunResult runOn(Display& shown, KeySource& keys, Run& run, int width) {
+    ObservedRun observed({run.options.strict, run.options.summary});
+    std::optional<AnswerKeys> answerKeys;
+    if (run.answers != nullptr) answerKeys.emplace(run.answers->lines, observed.record());
+    EndWatch watch(answerKeys ? static_cast<KeySource&>(*answerKeys) : keys);
+    Console console(run.transcript.around(shown, width), watch);
+    runProgram(console, observed);
+    run.transcript.keepFailure();
+    if (answerKeys) {
+        run.typedAnswers = answerKeys->typed();
+        run.unanswered = answerKeys->unanswered();
+        run.usedAnswers = answerKeys->used();
+    }
+    return observed.result(watch.inputEnded());
+}
+
+RunResult runOnStreams(Run& run, int width) {
+    FdSink output(STDOUT_FILENO);
+    StreamDisplay display(output, width);
+    StreamKeySource keys(STDIN_FILENO);
+    return runOn(display, keys, run, width);
+}
+
+// Raw-mode keys and the on-screen editor; the session leaves the terminal as
+// it found it however the run ends.
+RunResult runOnTerminal(Run& run, int width) {
+    TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO, width);
+    return runOn(terminal.display(), terminal.keys(), run, width);
+}
+
+// "input line 4", or "answers.txt line 12": where the n-th typed line came from.
+std::string whereTyped(const Run& run, std::size_t n) {
+    if (run.answers == nullptr) return "input line " + std::to_string(n + 1);
+    const std::size_t answer = (*run.typedAnswers)[n];
+    return run.answers->name + " line " + std::to_string(run.answers->lines[answer].fileLine);
+}
+
+std::string refusalReason(const QuestionRecord& question, const std::string& line) {
+    if (question.kind == AnswerKind::Number) {
+        return takeNumberAnswer(line).verdict == Verdict::Overflow ? "is too large a number"
+                                                                   : "is not a number";
+    }
+    return takeTextAnswer(line) ? "is empty" : "is not one answer";
+}
+
+// With --strict: the status, and one line on standard error for an end
+// that is not the questionnaire's own.
+int strictStatus(const RunResult& result, const Run& run) {
+    const auto question = [&](std::size_t index) {
+        return " (" + shownScreenText(result.record.questions[index].text) + ")";
+    };
+    if (result.record.questions.empty()) return kRunEndedStatus;
+    const std::size_t last = result.record.questions.size() - 1;
+    switch (result.ending.kind) {
+        case EndingKind::Estimate:
+        case EndingKind::UnderTwenty:
+            return kRunEndedStatus;
+        case EndingKind::Refused: {
+            const EnteredLine& line = result.lines.back();
+            std::fprintf(stderr, "lifeexp: %s: %s %s%s\n",
+                         whereTyped(run, result.lines.size() - 1).c_str(),
+                         quotedScreenText(line.text).c_str(),
+                         refusalReason(result.record.questions[line.question], line.text).c_str(),
+                         question(line.question).c_str());
+            return kRefusedStatus;
+        }
+        case EndingKind::EndOfInput:
+            if (run.answers != nullptr) {
+                std::fprintf(stderr, "lifeexp: %s has no answer for question %d%s\n",
+                             run.answers->name.c_str(), result.record.questions[last].line,
+                             question(last).c_str());
+            } else {
+                std::fprintf(stderr, "lifeexp: the input ended at question %d%s\n",
+                             result.record.questions[last].line, question(last).c_str());
+            }
+            return kInputEndedStatus;
+        case EndingKind::Break:
+            std::fprintf(stderr, "lifeexp: the run was broken off at question %d%s\n",
+                         result.record.questions[last].line, question(last).c_str());
+            return kInputEndedStatus;
+        case EndingKind::Stop:
+            std::fprintf(stderr, "lifeexp: %s in line %d\n",
+                         std::string(stopMessage(result.ending.code)).c_str(), result.ending.line);
+            return kRunStopStatus;
+    }
+    return kRunEndedStatus;
+}
+
+// After a run to its end: each answer of the file that was never typed.
+void reportUnusedAnswers(const RunResult& result, const Run& run) {
+    if (run.answers == nullptr || result.ending.kind != EndingKind::Estimate) return;
+    for (std::size_t i = 0; i < run.answers->lines.size(); ++i) {
+        if (run.usedAnswers[i]) continue;
+        const AnswerLine& answer = run.answers->lines[i];
+        bool asked = false;
+        for (const QuestionRecord& q : result.record.questions)
+            asked = asked || q.line == answer.id;
+        std::fprintf(stderr, "lifeexp: %s line %d: the answer to %d was not used (%s)\n",
+                     run.answers->name.c_str(), answer.fileLine, answer.id,
+                     asked ? "an earlier line answered it" : "the question was not asked");
+    }
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (commandLine.error) return reportUsageError(*commandLine.error);
-    if (commandLine.options.command == Command::Help) return printText(usageText());
-    if (commandLine.options.command == Command::Version) return printText(versionLine());
-    if (const char* option = optionNotYetBuilt(commandLine.options)) {
+    const Options& options = commandLine.options;
+    switch (options.command) {
+        case Command::Help:
+            return printText(usageText());
+        case Command::Version:
+            return printText(versionLine());
+        case Command::Questions:
+            return printText(questionListText());
+        case Command::Run:
+            break;
+    }
+    if (options.plain) {
         return reportUsageError(
-            {std::string("option '") + option + "' is not built yet", std::string(kHelpHint)});
+            {"option '--plain' is not available yet: this build has no plain-line terminal mode",
+             std::string(kHelpHint)});
+    }
+    Answers answers;
+    if (!options.answersPath.empty()) {
+        if (const std::optional<UsageError> error = readAnswers(options.answersPath, answers)) {
+            return reportUsageError(*error);
+        }
+    }
+
+    // The answers of a file are typed on the stream display, whatever the output is.
+    const bool onTerminal =
+        options.answersPath.empty() && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    int width = options.columns != 0 ? options.columns : 80;
+    if (onTerminal) {
+        const int columns = terminalColumns(STDOUT_FILENO);
+        if (options.columns != 0 && columns > 0 && columns < options.columns) {
+            return reportUsageError({"--columns=" + std::to_string(options.columns) +
+                                         " needs a terminal of that width; this one has " +
+                                         std::to_string(columns) + " columns",
+                                     std::string(kHelpHint)});
+        }
+        if (options.columns == 0) width = rowWidthFor(columns);
+    }
+
+    Transcript transcript;
+    if (!options.transcriptPath.empty()) {
+        transcript.fd = open(options.transcriptPath.c_str(),
+                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        if (transcript.fd < 0) {
+            return reportFileFailure("transcript", options.transcriptPath, std::strerror(errno));
+        }
     }
 
     // Writes to a closed pipe fail with EPIPE instead of killing the process.
@@ -102,29 +308,28 @@ int main(int argc, char* argv[]) {
     // "*Break*"; nothing else depends on it.
     installInterruptHandler();
 
-    const Options& options = commandLine.options;
+    Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}, {}, {}};
+    std::optional<RunResult> result;
     try {
-        if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-            const int columns = terminalColumns(STDOUT_FILENO);
-            if (options.columns != 0 && columns > 0 && columns < options.columns) {
-                return reportUsageError({"--columns=" + std::to_string(options.columns) +
-                                             " needs a terminal of that width; this one has " +
-                                             std::to_string(columns) + " columns",
-                                         std::string(kHelpHint)});
-            }
-            // Raw-mode keys and the on-screen editor; the session leaves the
-            // terminal as it found it however the run ends.
-            TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO,
-                                     options.columns != 0 ? options.columns : rowWidthFor(columns));
-            Console console(terminal.display(), terminal.keys());
-            Questionnaire questionnaire;
-            runProgram(console, questionnaire);
-            return 0;
-        }
-        return runOnStreams(options);
+        result = onTerminal ? runOnTerminal(run, width) : runOnStreams(run, width);
     } catch (const OutputFailure& failure) {
         return reportOutputFailure(failure);
     } catch (const TerminalSettingsFailure& failure) {
         return reportTerminalFailure(failure);
     }
+
+    int status = options.strict ? strictStatus(*result, run) : kRunEndedStatus;
+    reportUnusedAnswers(*result, run);
+    if (transcript.failure) {
+        status = reportFileFailure("transcript", options.transcriptPath,
+                                   std::strerror(*transcript.failure));
+    }
+    if (options.reportPath == "-") {
+        // After the run's own output, on the same stream.
+        if (printText(reportJson(*result, width)) != kRunEndedStatus) status = kFailureStatus;
+    } else if (!options.reportPath.empty()) {
+        const std::string failure = writeWholeFile(options.reportPath, reportJson(*result, width));
+        if (!failure.empty()) status = reportFileFailure("report", options.reportPath, failure);
+    }
+    return status;
 }

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "Version.h"
+#include "cli/Shown.h"
 
 namespace lifeexp {
 
@@ -42,18 +43,7 @@ const option kLongOptions[] = {
 // ":": a missing argument is told apart from an unknown option.
 constexpr const char* kShortOptions = "+:h";
 
-// Text from the command line as it may be shown on standard error: control
-// characters would act on the user's terminal, so they show as "?".
-std::string shown(std::string_view text) {
-    std::string result(text);
-    for (char& c : result) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 32 || code == 127) c = '?';
-    }
-    return result;
-}
-
-std::string quoted(std::string_view text) { return "'" + shown(text) + "'"; }
+std::string quoted(std::string_view text) { return "'" + shownBytes(text) + "'"; }
 
 std::string optionName(int value) {
     for (const option* o = kLongOptions; o->name != nullptr; ++o) {
@@ -98,7 +88,8 @@ UsageError extraOperand(std::string_view operand) {
         return std::isalnum(static_cast<unsigned char>(c)) ||
                std::string_view("._-/+").find(c) != std::string_view::npos;
     });
-    const bool printable = shown(operand) == operand && operand.find('\'') == std::string::npos;
+    const bool printable =
+        shownBytes(operand) == operand && operand.find('\'') == std::string::npos;
     const std::string file = plain       ? std::string(operand)
                              : printable ? quoted(operand)
                                          : std::string("FILE");

@@ -12,12 +12,15 @@ import pty
 import re
 import select
 import shlex
+import shutil
 import struct
 import subprocess
 import sys
 import termios
 import time
 import unittest
+
+import scripted
 
 PROGRAM = None
 TIMEOUT = 10
@@ -170,6 +173,7 @@ class Pane:
         self.tmux("send-keys", "-H", *[f"{b:02x}" for b in text.encode()])
 
 
+@unittest.skipUnless(shutil.which("tmux"), "tmux not found (Debian package tmux)")
 class TerminalWidth(unittest.TestCase):
     def test_forty_columns_on_a_wide_terminal(self):
         pane = Pane(self, ["--columns=40"], 80)
@@ -187,5 +191,5 @@ class TerminalWidth(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    unittest.main()
+    PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
+    scripted.main(__doc__)

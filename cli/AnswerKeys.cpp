@@ -1,0 +1,43 @@
+#include "cli/AnswerKeys.h"
+
+#include "platform/Interrupt.h"
+#include "platform/StreamKeyDecoder.h"
+
+namespace lifeexp {
+
+Key AnswerKeys::nextKey() {
+    // An interrupt breaks the run as it does on a pipe.
+    if (interruptPending() && takeInterrupt()) return named(KeyName::Break);
+    if (next_ < keys_.size()) return keys_[next_++];
+    // Each answer ends with Enter, so running out of keys means that a new
+    // line entry has begun: the question being asked, or the same one again
+    // after a refused answer.
+    if (unanswered_ || record_.questions.empty()) return named(KeyName::EndOfInput);
+    const std::size_t question = record_.questions.size() - 1;
+    if (!typeAnswerFor(question)) {
+        unanswered_ = question;
+        return named(KeyName::EndOfInput);
+    }
+    return keys_[next_++];
+}
+
+bool AnswerKeys::typeAnswerFor(std::size_t question) {
+    const int id = record_.questions[question].line;
+    for (std::size_t i = 0; i < answers_.size(); ++i) {
+        if (answers_[i].id != id || used_[i]) continue;
+        used_[i] = true;
+        typed_.push_back(i);
+        keys_.clear();
+        next_ = 0;
+        StreamKeyDecoder decoder;
+        for (const char byte : answers_[i].answer) {
+            decoder.decode(static_cast<std::uint8_t>(byte), keys_);
+        }
+        decoder.finish(keys_);
+        keys_.push_back(named(KeyName::Enter));
+        return true;
+    }
+    return false;
+}
+
+}  // namespace lifeexp

@@ -1,0 +1,44 @@
+// Keys that type, for each question as it is asked, the answer given for its
+// id; a question with no answer left is the end of the input. Used by
+// --answers, and by --questions to walk the questionnaire's branches.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "cli/AnswersFile.h"
+#include "console/Key.h"
+#include "questionnaire/RunRecord.h"
+
+namespace lifeexp {
+
+class AnswerKeys final : public KeySource {
+public:
+    // `record` is the run's, which names the question being asked.
+    AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record)
+        : answers_(answers), used_(answers.size(), false), record_(record) {}
+
+    Key nextKey() override;
+
+    // The answers typed, in order: indexes into `answers`.
+    const std::vector<std::size_t>& typed() const { return typed_; }
+    // Whether each answer was typed.
+    const std::vector<bool>& used() const { return used_; }
+    // The question (an index into the record) that found no answer.
+    std::optional<std::size_t> unanswered() const { return unanswered_; }
+
+private:
+    // Queues the keys of the question's next answer; false when it has none.
+    bool typeAnswerFor(std::size_t question);
+
+    const std::vector<AnswerLine>& answers_;
+    std::vector<bool> used_;
+    const RunRecord& record_;
+    std::vector<std::size_t> typed_;
+    std::vector<Key> keys_;  // the answer being typed, Enter last
+    std::size_t next_ = 0;
+    std::optional<std::size_t> unanswered_;
+};
+
+}  // namespace lifeexp

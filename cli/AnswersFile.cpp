@@ -1,0 +1,58 @@
+#include "cli/AnswersFile.h"
+
+#include <cctype>
+
+#include "cli/Shown.h"
+
+namespace lifeexp {
+
+namespace {
+
+bool onlyBlanks(std::string_view text) {
+    return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+std::string lineError(int fileLine, const std::string& problem) {
+    return "line " + std::to_string(fileLine) + ": " + problem;
+}
+
+}  // namespace
+
+AnswersFile parseAnswers(std::string_view text, const std::set<int>& questionIds) {
+    AnswersFile file;
+    int fileLine = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++fileLine;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (onlyBlanks(line)) continue;
+        if (line[line.find_first_not_of(" \t")] == '#') continue;
+
+        const std::size_t equals = line.find('=');
+        const std::string_view id = line.substr(0, equals);
+        const bool digits =
+            !id.empty() && id.size() <= 4 && id.find_first_not_of("0123456789") == id.npos;
+        if (equals == std::string_view::npos || !digits) {
+            file.error = lineError(fileLine, quotedForTerminal(line) + " is not ID=ANSWER");
+            return file;
+        }
+        const std::string_view answer = line.substr(equals + 1);
+        // A CR inside would be Enter in the middle of the answer.
+        if (answer.find('\r') != std::string_view::npos) {
+            file.error = lineError(fileLine, "a carriage return inside the answer");
+            return file;
+        }
+        const int number = std::stoi(std::string(id));
+        if (!questionIds.contains(number)) {
+            file.error = lineError(fileLine, "no question has the id " + std::to_string(number));
+            return file;
+        }
+        file.answers.push_back({fileLine, number, std::string(answer)});
+    }
+    return file;
+}
+
+}  // namespace lifeexp

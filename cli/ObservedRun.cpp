@@ -1,0 +1,58 @@
+#include "cli/ObservedRun.h"
+
+#include "cli/Summary.h"
+
+namespace lifeexp {
+
+std::string_view endingName(EndingKind kind) {
+    switch (kind) {
+        case EndingKind::Estimate:
+            return "estimate";
+        case EndingKind::UnderTwenty:
+            return "under-20";
+        case EndingKind::Break:
+            return "break";
+        case EndingKind::EndOfInput:
+            return "end-of-input";
+        case EndingKind::Stop:
+            return "stop";
+        case EndingKind::Refused:
+            return "refused";
+    }
+    return "unknown";
+}
+
+RunResult ObservedRun::result(bool inputEnded) const {
+    RunResult result{record(), log_.lines(), ending_};
+    if (result.ending.kind == EndingKind::Break && inputEnded) {
+        result.ending.kind = EndingKind::EndOfInput;
+    }
+    return result;
+}
+
+void ObservedRun::run(Console& console) {
+    console.observeAnswers(log_);
+    try {
+        questionnaire_.run(console);
+    } catch (const RunStop& stop) {
+        ending_ = {EndingKind::Stop, stop.code, questionnaire_.currentLine()};
+        throw;
+    } catch (const BreakStop&) {
+        ending_.kind = EndingKind::Break;
+        throw;
+    } catch (const RefusedAnswer&) {
+        // The run ends here as at its normal end: the transcript so far, then
+        // the end sequence.
+        ending_.kind = EndingKind::Refused;
+        return;
+    }
+    ending_.kind = record().turnedAway ? EndingKind::UnderTwenty : EndingKind::Estimate;
+    if (settings_.summary && ending_.kind == EndingKind::Estimate) {
+        for (const std::string& line : summaryLines(record(), log_.lines(), console.width())) {
+            console.printText(line);
+            console.printNewLine();
+        }
+    }
+}
+
+}  // namespace lifeexp

@@ -1,0 +1,194 @@
+#include "cli/Report.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "Version.h"
+#include "cli/PrintedNumber.h"
+#include "frame/Frame.h"
+#include "platform/Cp437.h"
+
+namespace lifeexp {
+
+namespace {
+
+// A JSON string of the screen's bytes: each byte as its glyph, in UTF-8.
+std::string screenString(std::string_view bytes) {
+    std::string out = "\"";
+    for (const char c : bytes) {
+        const auto code = static_cast<std::uint8_t>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (code < 32 || code >= 127) {
+            // Control codes show as glyphs too (1 is ☺); 0 shows as a blank.
+            appendCp437Glyph(out, code);
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string numberString(Real value) { return "\"" + printedNumber(value) + "\""; }
+
+template <typename T, typename Write>
+std::string orNull(const std::optional<T>& value, Write write) {
+    return value ? write(*value) : "null";
+}
+
+std::string adjustmentJson(const AdjustmentRecord& a, const std::string& indent) {
+    std::string label = a.label;
+    // The operand form's operator text as its symbol: " - 3x" is "- 3x".
+    while (!label.empty() && label.front() == ' ') label.erase(0, 1);
+    return "{\n" + indent + "  \"line\": " + std::to_string(a.line) + ",\n" + indent +
+           "  \"label\": " + screenString(label) + ",\n" + indent +
+           "  \"operand\": " + orNull(a.operand, numberString) + ",\n" + indent +
+           "  \"before\": " + numberString(a.before) + ",\n" + indent +
+           "  \"after\": " + orNull(a.after, numberString) + "\n" + indent + "}";
+}
+
+std::string titleOf(const RunRecord& record, int section) {
+    if (section < 1 || section > static_cast<int>(record.sections.size())) return "null";
+    const std::string& heading = record.sections[static_cast<std::size_t>(section - 1)];
+    const std::size_t tab = heading.find('\t');
+    return screenString(tab == std::string::npos ? heading : heading.substr(tab + 1));
+}
+
+std::string questionJson(const RunResult& run, std::size_t index) {
+    const QuestionRecord& q = run.record.questions[index];
+    std::string answer = "null";
+    std::string refused;
+    for (const EnteredLine& line : run.lines) {
+        if (line.question != index) continue;
+        if (line.refused) {
+            refused += (refused.empty() ? "" : ", ") + screenString(line.text);
+        } else if (q.answered) {
+            answer = screenString(line.text);
+        }
+    }
+    std::string read = "null";
+    if (q.answered) read = q.number ? numberString(*q.number) : screenString(q.reading);
+    const std::string in = "      ";
+    return "    {\n" + in + "\"id\": " + std::to_string(q.line) + ",\n" + in +
+           "\"section\": " + titleOf(run.record, q.section) + ",\n" + in +
+           "\"prompt\": " + screenString(q.prompt) + ",\n" + in +
+           "\"question\": " + screenString(q.text) + ",\n" + in +
+           "\"kind\": " + (q.kind == AnswerKind::Number ? "\"number\"" : "\"text\"") + ",\n" + in +
+           "\"refused\": [" + refused + "],\n" + in + "\"answer\": " + answer + ",\n" + in +
+           "\"read\": " + read + ",\n" + in +
+           "\"adjustment\": " + (q.adjustment ? adjustmentJson(*q.adjustment, in) : "null") +
+           "\n    }";
+}
+
+std::string endingJson(const RunEnding& ending) {
+    std::string json = "{\"kind\": \"" + std::string(endingName(ending.kind)) + "\"";
+    if (ending.kind == EndingKind::Stop) {
+        json += ", \"message\": " + screenString(stopMessage(ending.code)) +
+                ", \"line\": " + std::to_string(ending.line);
+    }
+    return json + "}";
+}
+
+}  // namespace
+
+std::string reportJson(const RunResult& run, int width) {
+    const RunRecord& record = run.record;
+    std::string questions;
+    for (std::size_t i = 0; i < record.questions.size(); ++i) {
+        questions += (i == 0 ? "\n" : ",\n") + questionJson(run, i);
+    }
+    if (!questions.empty()) questions += "\n  ";
+    const auto sex = [](bool woman) { return std::string(woman ? "\"woman\"" : "\"man\""); };
+    return "{\n"
+           "  \"program\": \"lifeexp\",\n"
+           "  \"version\": \"" +
+           std::string(kVersion) +
+           "\",\n"
+           "  \"width\": " +
+           std::to_string(width) + ",\n  \"ending\": " + endingJson(run.ending) +
+           ",\n  \"age\": " + orNull(record.age, numberString) +
+           ",\n  \"sex\": " + orNull(record.woman, sex) +
+           ",\n  \"base\": " + orNull(record.base, numberString) + ",\n  \"questions\": [" +
+           questions + "],\n  \"final\": " + orNull(record.finalEstimate, numberString) + "\n}\n";
+}
+
+namespace {
+
+std::string reason(int error) { return std::strerror(error); }
+
+// Writes all of `text` to `fd`; the errno of a failure, or 0.
+int writeAll(int fd, std::string_view text) {
+    for (std::size_t done = 0; done < text.size();) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+// A device or a pipe (/dev/stdout, a FIFO) is written as it is: it cannot be
+// replaced, and replacing it would be wrong.
+std::string writeInPlace(const std::string& path, std::string_view text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return reason(errno);
+    const int error = writeAll(fd, text);
+    if (close(fd) != 0 && error == 0) return reason(errno);
+    return error == 0 ? std::string() : reason(error);
+}
+
+}  // namespace
+
+std::string writeWholeFile(const std::string& path, std::string_view text) {
+    struct stat existing = {};
+    const bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists && !S_ISREG(existing.st_mode)) return writeInPlace(path, text);
+    // A link is followed: the file it names is the one replaced.
+    std::string target = path;
+    if (exists) {
+        if (char* resolved = realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    // The new file is made beside the old one, so that the rename replaces it
+    // in one step; mkstemp creates it with O_EXCL, so it never opens a file
+    // that was there before.
+    std::string temporary = target + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) return reason(errno);
+    const auto fail = [&](int error) {
+        close(fd);
+        unlink(temporary.c_str());
+        return reason(error);
+    };
+    // mkstemp gives 0600: a new report is an ordinary file (0666 less the
+    // umask), a replaced one keeps its mode.
+    const mode_t mask = umask(0);
+    umask(mask);
+    const mode_t mode = exists ? existing.st_mode & 07777 : 0666 & ~mask;
+    if (fchmod(fd, mode) != 0) return fail(errno);
+    if (const int error = writeAll(fd, text); error != 0) return fail(error);
+    if (fsync(fd) != 0) return fail(errno);
+    if (close(fd) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return reason(error);
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        unlink(temporary.c_str());
+        return reason(error);
+    }
+    return {};
+}
+
+}  // namespace lifeexp

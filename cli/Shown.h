@@ -1,0 +1,24 @@
+// Text from outside (the command line, a file, what was typed) as it may be
+// shown on standard error: a control character would act on the user's
+// terminal, so each shows as "?".
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lifeexp {
+
+// Bytes as they are, control characters as "?".
+std::string shownBytes(std::string_view bytes);
+
+// The same between double quotes.
+std::string quotedForTerminal(std::string_view bytes);
+
+// A line in the screen's character set (what was typed) in UTF-8, control
+// codes as "?".
+std::string shownScreenText(std::string_view codes);
+
+// The same between double quotes.
+std::string quotedScreenText(std::string_view codes);
+
+}  // namespace lifeexp

@@ -1,0 +1,19 @@
+// --summary: after the final lines, a short breakdown of the estimate: the
+// base, the net change of each section, and the answers that added and cost
+// the most years, each with its question. Built from the run's record.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "cli/AnswerLog.h"
+#include "questionnaire/RunRecord.h"
+
+namespace lifeexp {
+
+// The lines, each shorter than `width`, so that none fills a row. `typed`
+// are the lines typed for the record's questions.
+std::vector<std::string> summaryLines(const RunRecord& record,
+                                      const std::vector<EnteredLine>& typed, int width);
+
+}  // namespace lifeexp

@@ -1,0 +1,240 @@
+#!/usr/bin/env python3
+"""--report: every golden run's report is valid against the report's JSON
+schema (doc/lifeexp-report.schema.json) and agrees with the run's own
+transcript: each adjustment line rebuilt from the report's numbers stands in
+the transcript, in order, and no other; the base line, the final line, the
+answers as typed, the age, the sex and how the run ended. Then how the file
+is written: whole, through a link, to a device, to standard output, and
+not at all when it cannot be.
+
+Usage: test_report.py PATH-TO-LIFEEXP
+"""
+
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+import scripted
+
+SCHEMA_PATH = os.path.join(scripted.ROOT, "doc", "lifeexp-report.schema.json")
+VALIDATOR = os.path.join(scripted.HERE, "validate_report.py")
+ADJUSTMENT_LINE = re.compile(r"^ {9}[ -][0-9.]")
+
+
+def shown(number):
+    """A report's number as the screen shows it: with its sign character."""
+    return number if number.startswith("-") else " " + number
+
+
+def adjustment_line(a):
+    """The line an adjustment printed, rebuilt from the report; up to "="
+    when a stop came before the new value."""
+    line = " " * 9 + shown(a["before"]) + " "
+    if a["operand"] is None:
+        return line + a["label"] + shown(a["after"]) + " "
+    operator = " - 3x" if a["label"] == "- 3x" else a["label"]
+    line += operator + shown(a["operand"]) + " ="
+    return line if a["after"] is None else line + shown(a["after"]) + " "
+
+
+def typed_lines(data):
+    """The answer lines of an input: each complete line, and a last one left
+    without its Enter unless the break key ends it."""
+    pieces = data.split(b"\n")
+    lines = pieces[:-1]
+    if pieces[-1] and b"\x03" not in pieces[-1]:
+        lines.append(pieces[-1])
+    return [line.decode("ascii") for line in lines]
+
+
+class Reports(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="lifeexp-report-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+
+    def report_of(self, golden, *extra):
+        path = os.path.join(self.dir, golden.name + ".json")
+        result = scripted.run(*golden.args, *extra, "--report=" + path, stdin=golden.input)
+        self.assertEqual(result.returncode, 0, golden.name)
+        self.assertEqual(result.stderr, b"", golden.name)
+        # The report changes nothing of the transcript.
+        self.assertEqual(result.stdout, golden.output, golden.name)
+        with open(path, encoding="utf-8") as f:
+            return json.load(f)
+
+    def test_every_golden_run_is_valid_against_the_schema(self):
+        reports = [[g.name, self.report_of(g)] for g in scripted.golden_runs()]
+        # This interpreter's jsonschema, or else the system's (Debian's
+        # python3-jsonschema belongs to /usr/bin/python3).
+        for python in (sys.executable, "/usr/bin/python3"):
+            if not os.path.exists(python):
+                continue
+            checked = subprocess.run([python, VALIDATOR, SCHEMA_PATH], capture_output=True,
+                                     input=json.dumps(reports).encode(), timeout=60)
+            if checked.returncode != 77:
+                break
+        if checked.returncode == 77:
+            self.skipTest("python3-jsonschema not found (Debian package python3-jsonschema)")
+        self.assertEqual(checked.returncode, 0, checked.stderr.decode())
+        errors = json.loads(checked.stdout)
+        self.assertEqual(sorted(errors), sorted(g.name for g in scripted.golden_runs()))
+        for name, found in errors.items():
+            with self.subTest(run=name):
+                self.assertEqual(found, [])
+
+    def test_every_golden_run_agrees_with_its_transcript(self):
+        for golden in scripted.golden_runs():
+            with self.subTest(run=golden.name):
+                if "--columns=40" in golden.args:
+                    self.check_forty_columns(golden)
+                else:
+                    self.check_against_transcript(golden, self.report_of(golden))
+
+    def check_forty_columns(self, golden):
+        """A run at 40 columns is reported as the same run at 80 is."""
+        report = self.report_of(golden)
+        self.assertEqual(report["width"], 40)
+        wide = scripted.Golden(golden.name)
+        wide.args = [a for a in golden.args if a != "--columns=40"]
+        wide.output = scripted.run(*wide.args, stdin=golden.input).stdout
+        wide_report = self.report_of(wide)
+        self.assertEqual(wide_report["width"], 80)
+        report["width"] = 80
+        self.assertEqual(report, wide_report)
+
+    def check_against_transcript(self, golden, report):
+        transcript = golden.output.decode("utf-8")
+        rows = transcript.split("\n")
+        self.assertEqual(report["width"], 80)
+
+        # Each adjustment line, rebuilt, in the order of the transcript's.
+        adjustments = [q["adjustment"] for q in report["questions"] if q["adjustment"]]
+        printed = [row for row in rows if ADJUSTMENT_LINE.match(row)]
+        self.assertEqual([adjustment_line(a) for a in adjustments], printed)
+        # Each estimate goes on from the one before.
+        for before, after in zip(adjustments, adjustments[1:]):
+            self.assertEqual(before["after"], after["before"])
+
+        # Every line typed, refused or read, as typed and in order.
+        typed = []
+        for q in report["questions"]:
+            typed += q["refused"]
+            if q["answer"] is not None:
+                typed.append(q["answer"])
+        self.assertEqual(typed, typed_lines(golden.input))
+
+        questions = {q["id"]: q for q in report["questions"]}
+        self.assertEqual(report["age"], questions[140]["read"])
+        self.assertEqual(report["sex"], questions[170]["read"] if 170 in questions and
+                         questions[170]["answer"] is not None else None)
+        if report["base"] is not None:
+            self.assertIn(f"Your base life expectancy is{shown(report['base'])} years.", rows)
+            if adjustments:
+                self.assertEqual(adjustments[0]["before"], report["base"])
+        if report["final"] is not None:
+            self.assertIn(f"      YOUR LIFE EXPECTANCY IS{shown(report['final'])} YEARS", rows)
+            self.assertEqual(adjustments[-1]["after"], report["final"])
+
+        ending = report["ending"]
+        kind = ending["kind"]
+        if kind == "estimate":
+            self.assertIsNotNone(report["final"])
+        else:
+            self.assertIsNone(report["final"])
+        self.assertEqual(kind == "under-20", "Sorry, you must be at least 20." in rows)
+        self.assertEqual(kind in ("break", "end-of-input"), transcript.endswith("\n*Break*\n"))
+        if kind in ("break", "end-of-input"):
+            self.assertEqual(kind == "break", b"\x03" in golden.input)
+            self.assertFalse(report["questions"][-1]["answer"])
+        self.assertEqual(kind == "stop", bool(re.search(r"\n[A-Za-z ]+ in line \d+\n\n$",
+                                                        transcript)))
+        if kind == "stop":
+            self.assertTrue(transcript.endswith(f"\n{ending['message']} in line "
+                                                f"{ending['line']}\n\n"))
+
+    def test_a_stop_leaves_the_adjustment_without_its_new_value(self):
+        golden = scripted.Golden("overflow_cases_line_770")
+        report = self.report_of(golden)
+        self.assertEqual(report["ending"], {"kind": "stop", "message": "Overflow", "line": 770})
+        last = report["questions"][-1]
+        self.assertEqual((last["id"], last["answer"], last["read"]), (750, "1E38", "1E+38"))
+        self.assertEqual(last["adjustment"], {"line": 770, "label": "- 3x", "operand": "1E+38",
+                                              "before": "75.3", "after": None})
+
+    def test_a_break_leaves_the_question_unanswered(self):
+        report = self.report_of(scripted.Golden("break_ctrl_c_at_prompt"))
+        self.assertEqual(report["ending"], {"kind": "break"})
+        last = report["questions"][-1]
+        self.assertEqual((last["id"], last["answer"], last["read"], last["adjustment"]),
+                         (470, None, None, None))
+
+    def test_a_refused_answer_and_how_text_answers_are_read(self):
+        report = self.report_of(scripted.Golden("woman_30_refusals"))
+        questions = {q["id"]: q for q in report["questions"]}
+        self.assertEqual((questions[170]["refused"], questions[170]["answer"],
+                          questions[170]["read"]), ([""], "Female", "woman"))
+        self.assertEqual((questions[470]["refused"], questions[470]["read"]), (["eighty"], "80"))
+        self.assertEqual((questions[2080]["answer"], questions[2080]["read"]), ("both", "not A"))
+        self.assertEqual((questions[2220]["answer"], questions[2220]["read"]), ("r", "R"))
+        self.assertEqual(questions[420]["read"], "yes")  # an empty answer is not a no
+        self.assertEqual(questions[420]["question"],
+                         "Did at least two of your grandparents live to age 80 or more")
+
+
+class Writing(unittest.TestCase):
+    GOLDEN = "man_40_heredity_example"
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="lifeexp-report-")
+        self.addCleanup(shutil.rmtree, self.dir, True)
+        self.golden = scripted.Golden(self.GOLDEN)
+
+    def run_with(self, report):
+        return scripted.run("--report=" + report, stdin=self.golden.input)
+
+    def test_an_unwritable_report_is_one_line_and_status_1(self):
+        cases = [(os.path.join(self.dir, "missing", "r.json"), "No such file or directory"),
+                 (self.dir, "Is a directory")]
+        for path, reason in cases:
+            result = self.run_with(path)
+            self.assertEqual(result.returncode, 1, path)
+            self.assertEqual(result.stderr.decode(),
+                             f"lifeexp: cannot write report {path}: {reason}\n")
+            self.assertEqual(result.stdout, self.golden.output)
+        # Nothing is left behind: no half-written file, no temporary one.
+        self.assertEqual(os.listdir(self.dir), [])
+
+    def test_a_report_replaces_the_file_a_link_names(self):
+        target = os.path.join(self.dir, "target.json")
+        link = os.path.join(self.dir, "link.json")
+        with open(target, "w") as f:
+            f.write("old, and longer than nothing" * 1000)
+        os.chmod(target, 0o640)
+        os.symlink("target.json", link)
+        self.assertEqual(self.run_with(link).returncode, 0)
+        self.assertTrue(os.path.islink(link))
+        with open(target, encoding="utf-8") as f:
+            self.assertEqual(json.load(f)["ending"], {"kind": "estimate"})
+        self.assertEqual(os.stat(target).st_mode & 0o777, 0o640)
+        self.assertEqual(sorted(os.listdir(self.dir)), ["link.json", "target.json"])
+
+    def test_a_device_is_written_in_place(self):
+        result = self.run_with("/dev/null")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertTrue(os.path.exists("/dev/null") and not os.path.isfile("/dev/null"))
+
+    def test_to_standard_output_after_the_run(self):
+        result = self.run_with("-")
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stdout.startswith(self.golden.output))
+        report = json.loads(result.stdout[len(self.golden.output):])
+        self.assertEqual(report["final"], "72.3")
+
+
+if __name__ == "__main__":
+    scripted.main(__doc__)
