@@ -11,10 +11,6 @@ namespace lifeexp {
 
 namespace {
 
-// Longer than any sequence a terminal sends for a key; a run of parameter
-// bytes beyond it is cut off rather than held without end.
-constexpr std::size_t kMaxSequence = 32;
-
 std::uint8_t byteAt(std::string_view bytes, std::size_t i) {
     return static_cast<std::uint8_t>(bytes[i]);
 }
@@ -80,8 +76,14 @@ CsiParameters parseParameters(std::string_view text) {
     return result;
 }
 
-// The arrows and Home/End, in their CSI and SS3 forms.
-Key cursorKey(std::uint8_t final) {
+constexpr int kPlain = 1;
+constexpr int kCtrl = 5;
+
+// The arrows and Home/End, in their CSI and SS3 forms, with the modifier of
+// their parameters; every other final byte of these forms is refused.
+Key cursorKey(std::uint8_t final, int modifier) {
+    if (modifier == kCtrl && final == 'F') return named(KeyName::CtrlEnd);
+    if (modifier != kPlain) return named(KeyName::Refused);
     switch (final) {
         case 'C':
             return named(KeyName::Right);
@@ -89,7 +91,7 @@ Key cursorKey(std::uint8_t final) {
             return named(KeyName::Left);
         case 'F':
             return named(KeyName::End);
-        default:  // Up, Down, Home and the rest
+        default:  // Up, Down, Home, the function keys and the rest
             return named(KeyName::Refused);
     }
 }
@@ -97,8 +99,6 @@ Key cursorKey(std::uint8_t final) {
 Key csiKey(std::string_view parameterBytes, bool hasIntermediates, std::uint8_t final) {
     const CsiParameters p = parseParameters(parameterBytes);
     if (!p.valid || hasIntermediates) return named(KeyName::Refused);
-    constexpr int kPlain = 1;
-    constexpr int kCtrl = 5;
     switch (final) {
         case 'A':
         case 'B':
@@ -107,9 +107,7 @@ Key csiKey(std::string_view parameterBytes, bool hasIntermediates, std::uint8_t 
         case 'F':
         case 'H':
             if (p.first != 1) return named(KeyName::Refused);
-            if (p.modifier == kPlain) return cursorKey(final);
-            if (p.modifier == kCtrl && final == 'F') return named(KeyName::CtrlEnd);
-            return named(KeyName::Refused);
+            return cursorKey(final, p.modifier);
         case '~':
             // VT220 editing keys: 1/7 Home, 2 Ins, 3 Del, 4/8 End, 5/6 Page Up/Down.
             if (p.modifier == kPlain) {
@@ -132,39 +130,109 @@ Key csiKey(std::string_view parameterBytes, bool hasIntermediates, std::uint8_t 
     }
 }
 
+// SS3's modified forms carry the modifier alone: ESC O 5 F is Ctrl-End.
+Key ss3Key(std::string_view parameterBytes, std::uint8_t final) {
+    const CsiParameters p = parseParameters(parameterBytes);
+    if (!p.valid || parameterBytes.find(';') != std::string_view::npos) {
+        return named(KeyName::Refused);
+    }
+    return cursorKey(final, p.first);
+}
+
+// ECMA-48's classes of the bytes after a control sequence's introducer.
+bool isParameterByte(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
+bool isIntermediateByte(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
 bool isFinalByte(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
-// ESC [ at bytes[0..1].
+// The bytes ran out before the key was whole: nothing yet while more may
+// follow, else all of them are one refused key.
+std::optional<DecodedKey> unfinished(std::string_view bytes, bool moreMayFollow) {
+    if (moreMayFollow) return std::nullopt;
+    return refused(bytes.size());
+}
+
+// An X10 mouse report, ESC [ M and three bytes of 32 plus the button, the
+// column and the row, at bytes[0..2]. A control byte is no part of one and
+// breaks it off.
+std::optional<DecodedKey> decodeMouseReport(std::string_view bytes, bool moreMayFollow) {
+    constexpr std::size_t kLength = 6;
+    for (std::size_t i = 3; i < kLength; ++i) {
+        if (i == bytes.size()) return unfinished(bytes, moreMayFollow);
+        if (byteAt(bytes, i) < 0x20) return refused(i);
+    }
+    return refused(kLength);
+}
+
+// ESC [ at bytes[0..1]: parameter and intermediate bytes, as many as there
+// are, up to the final byte, so that no byte of a sequence of any length is
+// left over. Only two parameters are kept (parseParameters); a sequence whose
+// parameters do not follow its intermediates is refused.
 std::optional<DecodedKey> decodeCsi(std::string_view bytes, bool moreMayFollow) {
     std::size_t i = 2;
-    while (i < bytes.size() && i < kMaxSequence && byteAt(bytes, i) >= 0x30 &&
-           byteAt(bytes, i) <= 0x3F) {
-        ++i;
+    std::size_t parametersEnd = 0;  // 0 until an intermediate byte is seen
+    bool ordered = true;
+    for (; i < bytes.size(); ++i) {
+        const std::uint8_t b = byteAt(bytes, i);
+        if (isParameterByte(b)) {
+            if (parametersEnd != 0) ordered = false;
+        } else if (isIntermediateByte(b)) {
+            if (parametersEnd == 0) parametersEnd = i;
+        } else {
+            break;
+        }
     }
-    const std::size_t parametersEnd = i;
-    while (i < bytes.size() && i < kMaxSequence && byteAt(bytes, i) >= 0x20 &&
-           byteAt(bytes, i) <= 0x2F) {
-        ++i;
-    }
-    if (i == kMaxSequence) return refused(i);
-    if (i == bytes.size()) {
-        if (moreMayFollow) return std::nullopt;
-        return refused(i);
-    }
+    if (i == bytes.size()) return unfinished(bytes, moreMayFollow);
     const std::uint8_t final = byteAt(bytes, i);
     // A byte of no class here (a control byte, another ESC, a byte of 0x80
     // or more) breaks the sequence off; that byte is a key of its own.
     if (!isFinalByte(final)) return refused(i);
-    if (final == '[' && i == 2) {
+    if (i == 2 && final == '[') {
         // The Linux console's F1–F5: ESC [ [ A to ESC [ [ E.
-        if (i + 1 == bytes.size()) {
-            if (moreMayFollow) return std::nullopt;
-            return refused(i + 1);
-        }
+        if (i + 1 == bytes.size()) return unfinished(bytes, moreMayFollow);
         return refused(isFinalByte(byteAt(bytes, i + 1)) ? i + 2 : i + 1);
     }
-    const std::string_view parameters = bytes.substr(2, parametersEnd - 2);
-    return DecodedKey{csiKey(parameters, i > parametersEnd, final), i + 1};
+    if (i == 2 && final == 'M') return decodeMouseReport(bytes, moreMayFollow);
+    if (!ordered) return refused(i + 1);
+    const bool hasIntermediates = parametersEnd != 0;
+    const std::string_view parameters = bytes.substr(2, (hasIntermediates ? parametersEnd : i) - 2);
+    return DecodedKey{csiKey(parameters, hasIntermediates, final), i + 1};
+}
+
+// ESC O at bytes[0..1]: SS3, one final byte, with parameter bytes before it
+// in the modified forms (ESC O 5 F, ESC O 2 P). Anything else after ESC O is
+// Alt-O followed by a key of its own.
+std::optional<DecodedKey> decodeSs3(std::string_view bytes, bool moreMayFollow) {
+    std::size_t i = 2;
+    while (i < bytes.size() && isParameterByte(byteAt(bytes, i))) ++i;
+    if (i == bytes.size()) return unfinished(bytes, moreMayFollow);
+    const std::uint8_t final = byteAt(bytes, i);
+    if (!isFinalByte(final)) return refused(i);
+    return DecodedKey{ss3Key(bytes.substr(2, i - 2), final), i + 1};
+}
+
+// The introducers of ECMA-48's control strings: OSC, DCS, SOS, PM and APC.
+bool introducesString(std::uint8_t b) {
+    return b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_';
+}
+
+constexpr std::uint8_t kBel = 7;
+// ST, the string terminator, is ESC and this byte.
+constexpr std::uint8_t kStringTerminatorFinal = '\\';
+
+// A control string at bytes[0..1], up to ST (ESC \) or BEL, whatever it
+// holds. An ESC that does not begin ST breaks it off and begins the next key.
+// A string that never ends is held for as long as more may follow; the key
+// source bounds that by time.
+std::optional<DecodedKey> decodeString(std::string_view bytes, bool moreMayFollow) {
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        const std::uint8_t b = byteAt(bytes, i);
+        if (b == kBel) return refused(i + 1);
+        if (b != kEscapeIntroducer) continue;
+        if (i + 1 == bytes.size()) break;
+        if (byteAt(bytes, i + 1) == kStringTerminatorFinal) return refused(i + 2);
+        return refused(i);
+    }
+    return unfinished(bytes, moreMayFollow);
 }
 
 std::optional<DecodedKey> decode(std::string_view bytes, bool moreMayFollow, bool altAllowed);
@@ -178,15 +246,8 @@ std::optional<DecodedKey> decodeEscape(std::string_view bytes, bool moreMayFollo
     }
     const std::uint8_t second = byteAt(bytes, 1);
     if (second == '[') return decodeCsi(bytes, moreMayFollow);
-    if (second == 'O') {
-        if (bytes.size() == 2) {
-            if (moreMayFollow) return std::nullopt;
-            return refused(2);  // Alt-O
-        }
-        const std::uint8_t final = byteAt(bytes, 2);
-        if (!isFinalByte(final)) return refused(2);
-        return DecodedKey{cursorKey(final), 3};
-    }
+    if (second == 'O') return decodeSs3(bytes, moreMayFollow);
+    if (introducesString(second)) return decodeString(bytes, moreMayFollow);
     if (!altAllowed) return DecodedKey{named(KeyName::Escape), 1};
     // Alt with a key: ESC and that key's bytes, refused as one key. An Alt
     // sequence is never itself Alt-prefixed again, so ESC ESC ESC is Alt-Esc

@@ -4,11 +4,15 @@
 // (the terminal's, or any other front end that receives a terminal's bytes)
 // and is told when no more bytes came in time.
 //
-// Escape sequences are split by their byte classes, not by a list of known
-// sequences: CSI (ESC [) takes parameter bytes 0x30–0x3F, then intermediate
-// bytes 0x20–0x2F, then one final byte 0x40–0x7E; SS3 (ESC O) takes one byte.
-// So a sequence the editor has no use for is one refused key as a whole and
-// never leaks into the line as characters.
+// Escape sequences are split by ECMA-48's byte classes, not by a list of
+// known sequences: CSI (ESC [) takes parameter bytes 0x30–0x3F and
+// intermediate bytes 0x20–0x2F, as many as come, up to one final byte
+// 0x40–0x7E; SS3 (ESC O) takes parameter bytes and one final byte; the
+// control strings OSC (ESC ]), DCS (ESC P), SOS (ESC X), PM (ESC ^) and APC
+// (ESC _) run to ST (ESC \) or BEL; an X10 mouse report is ESC [ M and three
+// bytes. So a sequence the editor has no use for is one refused key as a
+// whole and never leaks into the line as characters. A byte of no class in
+// the middle breaks a sequence off and is a key of its own.
 #pragma once
 
 #include <cstddef>

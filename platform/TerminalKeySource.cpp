@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string_view>
@@ -15,9 +16,10 @@ namespace lifeexp {
 
 namespace {
 
-// How long the rest of a key's bytes may take. Terminals send a key's bytes
-// at once, so this only ever splits a lone ESC from the key typed after it.
-constexpr int kSequenceWaitMs = 50;
+// How long the rest of a key's bytes may take, from the first. Terminals
+// send a key's bytes, and their replies, at once, so this only ever splits a
+// lone ESC from the key typed after it.
+constexpr std::chrono::milliseconds kSequenceWait{50};
 
 }  // namespace
 
@@ -31,14 +33,26 @@ Key TerminalKeySource::nextKey() {
             onSignal_(signal);
             continue;
         }
-        if (const std::optional<Key> key = decoder_.next(!ended_)) return *key;
+        if (const std::optional<Key> key = decoder_.next(!ended_)) {
+            heldSince_.reset();
+            return *key;
+        }
         if (ended_) return named(KeyName::EndOfInput);
-        const int timeout = decoder_.holdsBytes() ? kSequenceWaitMs : -1;
-        if (waitAndRead(timeout) == Wait::TimedOut) {
-            // Nothing more came: the bytes stand as they are.
+        const int timeout = decoder_.holdsBytes() ? msLeftForHeldKey() : -1;
+        if (timeout == 0 || waitAndRead(timeout) == Wait::TimedOut) {
+            // The rest did not come in time: the bytes stand as they are.
+            heldSince_.reset();
             return *decoder_.next(false);
         }
     }
+}
+
+int TerminalKeySource::msLeftForHeldKey() {
+    using namespace std::chrono;
+    const steady_clock::time_point now = steady_clock::now();
+    if (!heldSince_) heldSince_ = now;
+    const auto left = ceil<milliseconds>(*heldSince_ + kSequenceWait - now);
+    return static_cast<int>(std::max(left, milliseconds(0)).count());
 }
 
 TerminalKeySource::Wait TerminalKeySource::waitAndRead(int timeoutMs) {

@@ -1,14 +1,18 @@
 // Keys from a terminal in raw mode. Bytes are read as they come and decoded
-// by a TerminalKeyDecoder; a lone ESC, or an escape sequence or
-// UTF-8 character broken off, stands as it is when nothing more comes within
-// 50 ms, so the Esc key never waits for the next key.
+// by a TerminalKeyDecoder; a lone ESC, or an escape sequence, control string
+// or UTF-8 character broken off, stands as it is when its key is not whole
+// 50 ms after its first byte was held, however often a signal wakes the wait
+// meanwhile: the Esc key never waits for the next key, and a string that
+// never ends is one refused key of what came within that time.
 //
 // The key wait is also where the notes of the signal handlers are acted on:
 // an interrupt is the Break key, before any further input is read; the
 // job-control and terminating signals go to the session's handler.
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <optional>
 
 #include "console/Key.h"
 #include "platform/TerminalKeyDecoder.h"
@@ -28,11 +32,16 @@ private:
     // Waits for input, an interrupt or a signal (at most `timeoutMs`, or
     // without a limit when it is -1) and reads whatever input there is.
     Wait waitAndRead(int timeoutMs);
+    // How long the held bytes may still wait for the rest of their key; from
+    // now on, when they have only just begun to be held.
+    int msLeftForHeldKey();
 
     int fd_;
     std::function<void(int)> onSignal_;
     TerminalKeyDecoder decoder_;  // the bytes read and not yet decoded
-    bool ended_ = false;          // the terminal has hung up
+    // When the bytes held for an unfinished key were first seen held.
+    std::optional<std::chrono::steady_clock::time_point> heldSince_;
+    bool ended_ = false;  // the terminal has hung up
 };
 
 }  // namespace lifeexp

@@ -107,6 +107,25 @@ TEST(TerminalKeyDecoder, DecodesEachKeyOfTheTableWithItsLength) {
         {"sub-parameters", "\x1b[1:5F", kRefused, 6},
         {"three parameters", "\x1b[1;5;7~", kRefused, 8},
         {"huge parameter", "\x1b[99999999999~", kRefused, 14},
+        {"intermediate before a parameter", "\x1b[1 2q", kRefused, 6},
+        // SS3 with a modifier, as some terminals send modified F1–F4 and arrows.
+        {"SS3 2P Shift-F1 refused", "\x1bO2P", kRefused, 4},
+        {"SS3 5F Ctrl-End", "\x1bO5F", named(KeyName::CtrlEnd), 4},
+        {"SS3 5D Ctrl-Left refused", "\x1bO5D", kRefused, 4},
+        {"SS3 1;5C refused", "\x1bO1;5C", kRefused, 6},
+        // Control strings, to BEL or ST, whatever they hold.
+        {"OSC to BEL", "\x1b]0;hello\a", kRefused, 10},
+        {"OSC to ST", "\x1b]11;rgb:0000/0000/0000\x1b\\", kRefused, 25},
+        {"OSC with UTF-8 and control bytes", "\x1b]2;\xc3\xa9\r\t\x7f\a", kRefused, 10},
+        {"DCS to ST", "\x1bP1$r0m\x1b\\", kRefused, 9},
+        {"SOS to ST", "\x1bXdata\x1b\\", kRefused, 8},
+        {"PM to ST", "\x1b^note\x1b\\", kRefused, 8},
+        {"APC to ST", "\x1b_Gi=1\x1b\\", kRefused, 8},
+        {"empty OSC", "\x1b]\a", kRefused, 3},
+        // The X10 mouse report: ESC [ M and three bytes of 32 or more.
+        {"X10 mouse report", "\x1b[M !!", kRefused, 6},
+        {"X10 mouse report far right", "\x1b[M#\xff\x80", kRefused, 6},
+        {"SGR mouse report", "\x1b[<0;12;5M", kRefused, 10},
         // Alt combinations.
         {"Alt-a",
          "\x1b"
@@ -169,6 +188,12 @@ TEST(TerminalKeyDecoder, UnfinishedInputWaitsThenStandsAlone) {
         {"half of e acute", "\xc3", kRefused, 1},
         {"two of three bytes", "\xe2\x96", kRefused, 2},
         {"Alt with half a letter", "\x1b\xc3", kRefused, 2},
+        {"CSI of parameters only", "\x1b[" + std::string(200, '1'), kRefused, 202},
+        {"SS3 with a parameter", "\x1bO2", kRefused, 3},
+        {"OSC without its end", "\x1b]0;title", kRefused, 9},
+        {"OSC up to the ESC of ST", "\x1b]0;t\x1b", kRefused, 6},
+        {"DCS without its end", "\x1bP", kRefused, 2},
+        {"mouse report short of its last byte", "\x1b[M !", kRefused, 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -201,10 +226,38 @@ TEST(TerminalKeyDecoder, BrokenSequenceLeavesTheBreakingByte) {
               (DecodedKey{named(KeyName::Enter), 1}));
 }
 
-// An endless run of parameter bytes is cut off instead of held.
-TEST(TerminalKeyDecoder, OverlongSequenceIsCutOff) {
-    const std::string input = "\x1b[" + std::string(100, '1');
-    EXPECT_EQ(decodeKey(input, true), (DecodedKey{kRefused, 32}));
+// Broken off by an ESC that does not begin ST, by a control byte in a mouse
+// report, or by a byte of no class after SS3's parameters: the sequence is
+// one refused key up to there, and what broke it is the next key.
+TEST(TerminalKeyDecoder, BrokenSequencesAndStringsLeaveTheNextKey) {
+    const std::vector<Case> cases = {
+        {"OSC broken off by a CSI", "\x1b]0;ab\x1b[C", named(KeyName::Right), 3},
+        {"mouse report broken off by CR", "\x1b[M \r", named(KeyName::Enter), 1},
+        {"SS3 parameters broken off by Backspace", "\x1bO5\x7f", named(KeyName::Backspace), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto first = decodeKey(c.bytes, true);
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->key, kRefused);
+        const std::string_view rest = std::string_view(c.bytes).substr(first->length);
+        EXPECT_EQ(decodeKey(rest, false), (DecodedKey{c.key, c.length}));
+        EXPECT_EQ(rest.size(), c.length);
+    }
+}
+
+// A sequence of any length is one key: consumed to its final byte, and held
+// while it is unfinished.
+TEST(TerminalKeyDecoder, LongSequenceIsOneKeyToItsFinalByte) {
+    const std::string parameters = "\x1b[" + std::string(200, '9');
+    EXPECT_EQ(decodeKey(parameters, true), std::nullopt);
+    EXPECT_EQ(decodeKey(parameters + "m", true), (DecodedKey{kRefused, 203}));
+    std::string many = "\x1b[";
+    for (int i = 0; i < 100; ++i) many += "1;";
+    EXPECT_EQ(decodeKey(many + "5F" + "a", true), (DecodedKey{kRefused, many.size() + 2}));
+    const std::string title = "\x1b]2;" + std::string(5000, 'x') + "\a";
+    EXPECT_EQ(decodeKey(title.substr(0, 4000), true), std::nullopt);
+    EXPECT_EQ(decodeKey(title + "7", true), (DecodedKey{kRefused, title.size()}));
 }
 
 // A pasted or typed-ahead stream: every key in turn, with nothing left over.
