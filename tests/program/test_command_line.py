@@ -7,6 +7,7 @@ Usage: test_command_line.py PATH-TO-LIFEEXP
 """
 
 import fcntl
+import json
 import os
 import pty
 import re
@@ -100,6 +101,48 @@ class HelpAndVersion(unittest.TestCase):
         # sequence (clear screen, cursor shape) is sent.
         self.assertTrue(shown.startswith(b"Usage: lifeexp [OPTION]...\r\n"), shown[:80])
         self.assertNotIn(b"\x1b", shown)
+
+
+def manual_section(name):
+    """The source lines of one section of the built manual page."""
+    lines = manual_page().splitlines()
+    start = lines.index(f".SH {name}") + 1
+    end = next(i for i in range(start, len(lines)) if lines[i].startswith(".SH "))
+    return lines[start:end]
+
+
+def unescaped(line):
+    """A line of an example as the reader copies it."""
+    return line.replace("\\-", "-").replace("\\e", "\\").replace("\\&", "")
+
+
+class Manual(unittest.TestCase):
+    def test_the_manual_and_help_list_the_same_options(self):
+        usage = run("--help").stdout.decode()
+        in_help = set()
+        for line in usage.splitlines():
+            match = re.match(r"^  (?:(-\w), )?\s*(--[a-z]+)", line)
+            if match:
+                in_help.update(o for o in match.groups() if o)
+        # Each item of the manual's OPTIONS: the line after its .TP.
+        section = manual_section("OPTIONS")
+        in_manual = set()
+        for tag, item in zip(section, section[1:]):
+            if tag == ".TP":
+                in_manual.update(re.findall(r"(?<![\w-])(--[a-z]+|-\w)\b", unescaped(item)))
+        self.assertEqual(in_manual, in_help)
+        self.assertIn("--report", in_help)
+
+    def test_the_report_example_is_the_programs_report(self):
+        lines = manual_section("REPORT")
+        begin = lines.index('.\\" ---- report example begins ----')
+        end = lines.index('.\\" ---- report example ends ----')
+        command = unescaped(lines[begin - 1])
+        self.assertEqual(command, "printf '%s\\n' 40 m yes | lifeexp --report=- | sed -n '/^{/,$p'")
+        shown = json.loads("\n".join(unescaped(line) for line in lines[begin + 1:end]))
+        result = run("--report=-", stdin=b"40\nm\nyes\n")
+        report = json.loads(result.stdout[result.stdout.index(b"\n{") + 1:])
+        self.assertEqual(shown, report)
 
 
 class UsageErrors(unittest.TestCase):
