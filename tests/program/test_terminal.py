@@ -13,6 +13,7 @@ Usage: test_terminal.py PATH-TO-LIFEEXP
 
 import os
 import pty
+import re
 import select
 import shlex
 import shutil
@@ -33,6 +34,46 @@ LEFT, RIGHT, UP = "\x1b[D", "\x1b[C", "\x1b[A"
 HOME, END, INS, DEL = "\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~"
 CTRL_END, CTRL_PAGE_DOWN = "\x1b[1;5F", "\x1b[6;5~"
 BACKSPACE, ESC, TAB, ENTER = "\x7f", "\x1b", "\t", "\r"
+
+
+# The terminal's controls as the transcripts write them: <left 5> for
+# ESC[5D, <left> for ESC[D, and so on.
+CONTROLS = {
+    "hide": "\x1b[?25l", "show": "\x1b[?25h", "home": "\x1b[H", "clear": "\x1b[2J",
+    "underline": "\x1b[3 q", "block": "\x1b[1 q", "normal": "\x1b[0 q",
+    "cr": "\r", "lf": "\n", "bell": "\a",
+}
+MOVES = {"up": "A", "down": "B", "right": "C", "left": "D"}
+
+
+def readable(data):
+    """The bytes a terminal was sent, with every control as its token."""
+    names = {code: name for name, code in CONTROLS.items()}
+    letters = {letter: name for name, letter in MOVES.items()}
+    def token(match):
+        whole = match.group(0)
+        if whole in names:
+            return f"<{names[whole]}>"
+        count, letter = match.group(1), match.group(2)
+        if letter in letters and count is not None and count.isdigit():
+            return f"<{letters[letter]} {count}>"
+        if letter in letters and count == "":
+            return f"<{letters[letter]}>"
+        return "<" + whole.encode("unicode_escape").decode() + ">"
+    text = data.decode("utf-8", "backslashreplace")
+    return re.sub(r"\x1b\[([0-9;?]*) ?([@-~])|[\x00-\x1f\x7f]", token, text)
+
+
+def terminal_bytes(transcript):
+    """The bytes of a transcript written with tokens."""
+    def control(match):
+        name, count = match.group(1), match.group(2)
+        if name in MOVES:
+            return "\x1b[" + (count or "") + MOVES[name]
+        if name in CONTROLS and count is None:
+            return CONTROLS[name]
+        raise ValueError(f"unknown token {match.group(0)}")
+    return re.sub(r"<([a-z]+)(?: (\d+))?>", control, transcript).encode("utf-8")
 
 
 def read_text(path):
@@ -488,6 +529,88 @@ class WaysOut(PaneTest):
         self.assertEqual(read_text(f"{d}/status"), "0")
 
 
+class WaysOutOfATwoRowAnswer(PaneTest):
+    """With the cursor on the first row of a two-row answer, each way out
+    first takes the cursor below the answer's last row: the shell's lines
+    come after it, and both rows stay on the screen."""
+
+    def answer_in_a_shell(self):
+        """A job-control shell running the program, with 60 characters typed
+        and the cursor back on the first row (index 52, the last column)."""
+        pane = Pane("bash --norc --noprofile -i")
+        self.addCleanup(pane.close)
+        wait_for("the shell", lambda: pane.rows()[0] != "")
+        pane.send(f"PS1='$ '; clear; {shlex.quote(PROGRAM)}\r")
+        top = pane.prompt_row()
+        text = "9" * 60
+        answer = [PROMPT + text[:53], text[53:]]
+        pane.send(text + LEFT * 8)
+        pane.expect(top, answer, (79, 0))
+        return pane, top, answer
+
+    def program_pid(self, pane):
+        program = os.path.realpath(PROGRAM)
+        def is_program(pid):
+            try:
+                return os.readlink(f"/proc/{pid}/exe") == program
+            except OSError:
+                return False
+        return wait_for("the program's process",
+                        lambda: next(filter(is_program, descendants(pane.server)), None))
+
+    def expect_shell_below(self, pane, top, answer, line):
+        """The answer's rows unchanged, the shell's `line` on a row below them
+        and its prompt last."""
+        def screen():
+            rows = pane.rows()
+            below = rows[top + 2:]
+            return (rows[top:top + 2] == answer and any(line in row for row in below)
+                    and [row for row in below if row][-1] == "$")
+        try:
+            wait_for(f"'{line}' and the prompt below the answer", screen)
+        except AssertionError:
+            raise AssertionError(f"screen rows: {pane.rows()[top:]}") from None
+
+    def test_terminating_signals(self):
+        for name, sig, line in [("SIGTERM", signal.SIGTERM, "Terminated"),
+                                ("SIGHUP", signal.SIGHUP, "Hangup")]:
+            with self.subTest(name):
+                pane, top, answer = self.answer_in_a_shell()
+                os.kill(self.program_pid(pane), sig)
+                self.expect_shell_below(pane, top, answer, line)
+
+    def test_ctrl_z_parks_below_the_answer_then_sigcont_draws_it_again(self):
+        run = self.start()
+        text = "9" * 60
+        answer = [PROMPT + text[:53], text[53:]]
+        run.pane.send(text + LEFT * 8)
+        run.pane.expect(run.top, answer, (79, 0))
+        run.pane.tmux("send-keys", "C-z")
+        wait_for("the stop", lambda: process_state(run.pid) == "T")
+        # Stopped on a fresh row below the answer's last row.
+        run.pane.expect(run.top, answer + [""], (0, 2))
+        self.assertEqual(run.pane.stty(), run.read("before"))
+        os.kill(run.pid, signal.SIGCONT)
+        run.pane.expect(run.top, answer, (79, 0))
+        run.pane.tmux("send-keys", "C-c")
+        self.assertEqual(run.status(), 0)
+        self.assertEqual(run.read("after"), run.read("before"))
+
+    def test_ctrl_z_then_fg_in_a_shell(self):
+        pane, top, answer = self.answer_in_a_shell()
+        screen = pane.rows()[:top + 2]
+        pane.tmux("send-keys", "C-z")
+        self.expect_shell_below(pane, top, answer, "Stopped")
+        pane.send("fg\r")
+        # Drawn again as it was, the entry goes on where it was: the 9 in the
+        # last column is overwritten.
+        pane.expect(0, screen, (79, top))
+        pane.send("x")
+        pane.expect(top, [answer[0][:-1] + "x", answer[1]], (0, 1))
+        pane.tmux("send-keys", "C-c")
+        pane.expect(top, [answer[0][:-1] + "x", answer[1], "*Break*", "$"], (2, 3))
+
+
 class HangUp(unittest.TestCase):
     """The terminal goes away (its window closed) while the program is
     suspended: continued by the shell's SIGHUP and SIGCONT, it ends by SIGHUP."""
@@ -559,52 +682,80 @@ class Transcript(unittest.TestCase):
         data, self.buffer = self.buffer[:length], self.buffer[length:]
         return data
 
-    def key(self, sent, expected):
-        os.write(self.fd, sent)
-        self.assertEqual(self.reply(len(expected)), expected, f"after {sent!r}")
-        return len(expected)
-
-    def test_bytes_per_key(self):
+    def start(self):
         def opening_done():
             self.read_some()
-            return self.buffer.endswith(b"years? \x1b[3 q\x1b[?25h")
+            return self.buffer.endswith(terminal_bytes("years? <underline><show>"))
         wait_for("the first key wait", opening_done)
-        self.assertTrue(self.buffer.startswith(b"\x1b[H\x1b[2J\x1b[?25l"))
+        self.assertTrue(self.buffer.startswith(terminal_bytes("<home><clear><hide>")))
         self.buffer = b""
 
-        self.assertEqual(self.key(b"4", b"4"), 1)  # typed at the end: the glyph only
-        self.key(b"2", b"2")
-        self.key(LEFT.encode(), b"\x1b[D")
-        self.key(INS.encode(), b"\x1b[1 q")  # insert mode: a block cursor
+    def type(self, keys, expected):
+        """Types `keys` and expects the reply `expected`, written with tokens;
+        returns the reply's length in bytes."""
+        os.write(self.fd, keys.encode())
+        length = len(terminal_bytes(expected))
+        self.assertEqual(readable(self.reply(length)), expected, f"after {readable(keys.encode())}")
+        return length
+
+    def test_bytes_per_key(self):
+        self.start()
+        self.assertEqual(self.type("4", "4"), 1)  # typed at the end: the glyph only
+        self.type("2", "2")
+        self.type(LEFT, "<left>")
+        self.type(INS, "<block>")  # insert mode: a block cursor
         # "472": the tail is written from the cursor, then the cursor goes back.
-        self.key(b"7", b"72\x1b[D")
-        self.key(HOME.encode(), b"\x07")  # refused: the bell
+        self.type("7", "72<left>")
+        self.type(HOME, "<bell>")  # refused
         # Backspace redraws away from the cursor: hidden while it draws.
-        self.key(b"\x7f", b"\x1b[?25l\x1b[D2 \x1b[2D\x1b[?25h")
+        self.type(BACKSPACE, "<hide><left>2 <left 2><show>")
         # End switches insert off. Writing the one cell in between again is
         # shorter than a move.
-        self.key(END.encode(), b"2\x1b[3 q")
-        self.key(b"56789", b"56789")
-        self.key(LEFT.encode() * 5, b"\x1b[D" * 5)
-        self.key(INS.encode(), b"\x1b[1 q")
+        self.type(END, "2<underline>")
+        self.type("56789", "56789")
+        self.type(LEFT * 5, "<left>" * 5)
+        self.type(INS, "<block>")
         # An insert before a tail of five: six glyphs and one move back.
-        inserted = self.key(b"x", b"x56789\x1b[5D")
-        self.key(END.encode(), b"\x1b[5C\x1b[3 q")
+        inserted = self.type("x", "x56789<left 5>")
+        self.type(END, "<right 5><underline>")
         # "42x56789" ends in column 34: 44 more reach column 78, and the
         # character in column 79 is followed by the line advance.
-        self.key(b"a" * 44, b"a" * 44)
-        self.assertEqual(self.key(b"b", b"b\r\n"), 3)
-        self.key(b"c", b"c")
-        self.key(LEFT.encode(), b"\r")
-        self.key(LEFT.encode(), b"\x1b[A\x1b[79C")  # up to the last column of row r
-        self.key(RIGHT.encode(), b"\n\r")
+        self.type("a" * 44, "a" * 44)
+        self.assertEqual(self.type("b", "b<cr><lf>"), 3)
+        self.type("c", "c")
+        self.type(LEFT, "<cr>")
+        self.type(LEFT, "<up><right 79>")  # up to the last column of row r
+        self.type(RIGHT, "<lf><cr>")
         # Ctrl-C: "*Break*" on a new row, the end's new line, and the
         # terminal's own cursor, visible, back.
-        self.key(b"\x03", b"\r\n*Break*\r\n\x1b[0 q\x1b[?25h")
+        self.type("\x03", "<cr><lf>*Break*<cr><lf><normal><show>")
         _, status = os.waitpid(self.pid, 0)
         self.assertEqual(os.waitstatus_to_exitcode(status), 0)
         print(f"\nbytes per typed character at the end of a line: 1; "
               f"insert before a tail of 5: {inserted}", file=sys.stderr)
+
+    def test_a_glyph_in_the_last_column_then_the_cursor_back_onto_it(self):
+        self.start()
+        self.type("1" * 52, "1" * 52)  # columns 27 to 78
+        self.type(LEFT, "<left>")
+        self.type(INS, "<block>")
+        # X goes in before the last 1, which moves into the last column. A
+        # terminal's cursor stays on that glyph with a wrap pending, and a
+        # relative move from there counts from the last column in xterm but
+        # from one further right in tmux: the way back to the cursor's cell,
+        # the last column, starts afresh from column 0.
+        self.type("X", "X1<cr><right 79>")
+
+    def test_enter_from_the_upper_row_of_a_two_row_entry(self):
+        self.start()
+        self.type("a" * 60, "a" * 53 + "<cr><lf>" + "a" * 7)
+        # Back to index 52, the last column of the upper row; writing glyphs
+        # again is as short as a move, and CR goes before it.
+        self.type(LEFT * 8, "<left>" * 4 + "<cr>aa<cr>a<cr><up><right 79>")
+        # The reply draws away from the cursor, so it starts by hiding it;
+        # the line advance comes from the entry's last row.
+        self.type(ENTER, "<hide><lf><cr><lf>?Redo from start<cr><lf>"
+                         "What is your age in years? <show>")
 
 
 if __name__ == "__main__":

@@ -58,8 +58,7 @@ Real exactly(double value) {
     return r.value;
 }
 
-// Cases per random family; LIFEEXP_REAL_CASES scales the run (the sanitizer
-// build runs fewer).
+// Cases per random family; LIFEEXP_REAL_CASES sets another count.
 long caseCount() {
     if (const char* text = std::getenv("LIFEEXP_REAL_CASES")) return std::atol(text);
     return 2'000'000;
