@@ -22,6 +22,7 @@ void StreamDisplay::writeCell(int row, int column, std::uint8_t code) {
     // cannot go back to them; the row model never writes there.
     if (row < entryTopRow_) return;
     reachEntryRow(row);
+    entryCursorRow_ = row;
     EntryRow& entryRow = entryRows_[static_cast<std::size_t>(row - entryTopRow_)];
     const int offset = column - entryRow.firstColumn;
     if (offset < 0) return;
@@ -41,10 +42,15 @@ void StreamDisplay::advanceLine(int row) {
     // of the entry's when the cursor had gone back up.
     if (row == kTextRows) {
         --entryTopRow_;
-        reachEntryRow(kTextRows);
+        entryCursorRow_ = kTextRows;
     } else {
-        reachEntryRow(row + 1);
+        entryCursorRow_ = row + 1;
     }
+    reachEntryRow(entryCursorRow_);
+}
+
+void StreamDisplay::moveCursor(int row, int) {
+    if (inEntry_) entryCursorRow_ = row;
 }
 
 void StreamDisplay::reachEntryRow(int row) {
@@ -55,6 +61,7 @@ void StreamDisplay::reachEntryRow(int row) {
 void StreamDisplay::beginEntry(int row, int column) {
     inEntry_ = true;
     entryTopRow_ = row;
+    entryCursorRow_ = row;
     entryRows_.assign(1, EntryRow{column, {}});
 }
 
@@ -71,7 +78,8 @@ void StreamDisplay::finish() {
 }
 
 void StreamDisplay::writeEntryRows() {
-    for (std::size_t i = 0; i < entryRows_.size(); ++i) {
+    const auto rows = static_cast<std::size_t>(entryCursorRow_ - entryTopRow_) + 1;
+    for (std::size_t i = 0; i < rows; ++i) {
         if (i > 0) pending_.push_back('\n');
         for (std::uint8_t code : entryRows_[i].cells) appendCp437Glyph(pending_, code);
     }

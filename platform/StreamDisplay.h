@@ -7,9 +7,11 @@
 // cursor moves need nothing. A line entry moves back and forth over its rows,
 // which a stream cannot, so its rows are kept and written when the entry
 // ends, as they stand then: each up to the furthest cell written on it during
-// the entry, one "\n" between two rows. Every row the entry's cursor reached
-// by writing or advancing counts, even when it went back to an earlier row
-// later; output after the entry goes on below them.
+// the entry, one "\n" between two rows, down to the row on which the line
+// ends (where the cursor stands at the end). Rows below it that the entry
+// reached hold only blanks by then (a line that wrapped and was shortened
+// again); they are not written, and the output after the entry goes on over
+// them, as on a screen.
 #pragma once
 
 #include <cstdint>
@@ -29,7 +31,7 @@ public:
     void clear() override {}
     void writeCell(int row, int column, std::uint8_t code) override;
     void advanceLine(int row) override;
-    void moveCursor(int, int) override {}
+    void moveCursor(int row, int column) override;
     void bell() override {}
     void refusalTone() override {}
     void beginEntry(int row, int column) override;
@@ -54,7 +56,8 @@ private:
     const int width_;
     std::string pending_;  // bytes not yet handed to the sink
     bool inEntry_ = false;
-    int entryTopRow_ = 0;  // the model row of entryRows_[0]; moves up as the area scrolls
+    int entryTopRow_ = 0;     // the model row of entryRows_[0]; moves up as the area scrolls
+    int entryCursorRow_ = 0;  // the model row of the cursor during the entry
     std::vector<EntryRow> entryRows_;
 };
 

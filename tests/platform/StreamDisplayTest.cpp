@@ -95,23 +95,44 @@ TEST(StreamDisplay, EntryAcrossRowsFollowsTheCursorBackAndTheScroll) {
     EXPECT_EQ(sink.text(), "aX\nYd\n");
 }
 
-TEST(StreamDisplay, RowsReachedButEmptiedStayAsBlanks) {
-    RecordingSink sink;
-    StreamDisplay display(sink);
-    // 78 characters from column 2 fill the row; Esc blanks them all (the row
-    // model advances again at the last column) and "7" is typed afresh.
-    display.beginEntry(1, 2);
-    writeRun(display, 1, 2, std::string(78, 'x'));
-    display.advanceLine(1);
-    display.moveCursor(1, 2);
-    writeRun(display, 1, 2, std::string(78, ' '));
-    display.advanceLine(1);
-    display.moveCursor(1, 2);
-    writeRun(display, 1, 2, "7");
-    display.endEntry();
-    display.advanceLine(1);
-    display.finish();
-    EXPECT_EQ(sink.text(), "7" + std::string(77, ' ') + "\n\n");
+// The rows are written down to the one the line ends on: a row below it that
+// the entry reached holds only blanks and is left to the output after the
+// entry, as on a screen; the row the cursor stands on at the end is written
+// even when it is empty (a line that fills its row).
+TEST(StreamDisplay, EntryRowsEndOnTheRowTheLineEndsOn) {
+    struct Case {
+        const char* what;
+        bool fillsRow;  // the new line fills row 1, so that it ends on row 2
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"erased back to row 1", false, "7" + std::string(77, ' ') + "\n"},
+        {"ends at the start of row 2", true, "7" + std::string(77, 'y') + "\n\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingSink sink;
+        StreamDisplay display(sink);
+        // 78 characters from column 2 fill the row; Esc blanks them all (the
+        // row model advances again at the last column) and the new line is
+        // typed afresh.
+        display.beginEntry(1, 2);
+        writeRun(display, 1, 2, std::string(78, 'x'));
+        display.advanceLine(1);
+        display.moveCursor(1, 2);
+        writeRun(display, 1, 2, std::string(78, ' '));
+        display.advanceLine(1);
+        display.moveCursor(1, 2);
+        writeRun(display, 1, 2, "7");
+        if (c.fillsRow) {
+            writeRun(display, 1, 3, std::string(77, 'y'));
+            display.advanceLine(1);
+        }
+        display.endEntry();
+        display.advanceLine(c.fillsRow ? 2 : 1);
+        display.finish();
+        EXPECT_EQ(sink.text(), c.expected);
+    }
 }
 
 TEST(StreamDisplay, FinishInsideAnEntryWritesItsRows) {
