@@ -25,9 +25,9 @@
 #include "cli/ObservedRun.h"
 #include "cli/QuestionList.h"
 #include "cli/Report.h"
+#include "cli/RunVerdict.h"
 #include "cli/Shown.h"
 #include "cli/TeeDisplay.h"
-#include "console/AnswerItems.h"
 #include "console/Console.h"
 #include "frame/Frame.h"
 #include "platform/ByteSink.h"
@@ -134,14 +134,13 @@ struct Transcript {
     }
 };
 
-// What the run needs beyond its display and keys.
+// What the run needs beyond its display and keys, and what it leaves of
+// the answers it typed.
 struct Run {
     const Options& options;
     const Answers* answers;  // with --answers
     Transcript& transcript;
-    std::optional<std::vector<std::size_t>> typedAnswers;  // indexes, as typed
-    std::optional<std::size_t> unanswered;                 // the question with no answer
-    std::vector<bool> usedAnswers;
+    TypedFrom typedFrom;
 };
 
 RunResult runOn(Display& shown, KeySource& keys, Run& run, int width) {
@@ -153,9 +152,8 @@ RunResult runOn(Display& shown, KeySource& keys, Run& run, int width) {
     runProgram(console, observed);
     run.transcript.keepFailure();
     if (answerKeys) {
-        run.typedAnswers = answerKeys->typed();
-        run.unanswered = answerKeys->unanswered();
-        run.usedAnswers = answerKeys->used();
+        run.typedFrom = {run.answers->name, &run.answers->lines, answerKeys->typed(),
+                         answerKeys->used()};
     }
     return observed.result(watch.inputEnded());
 }
@@ -172,79 +170,6 @@ RunResult runOnStreams(Run& run, int width) {
 RunResult runOnTerminal(Run& run, int width) {
     TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO, width);
     return runOn(terminal.display(), terminal.keys(), run, width);
-}
-
-// "input line 4", or "answers.txt line 12": where the n-th typed line came from.
-std::string whereTyped(const Run& run, std::size_t n) {
-    if (run.answers == nullptr) return "input line " + std::to_string(n + 1);
-    const std::size_t answer = (*run.typedAnswers)[n];
-    return run.answers->name + " line " + std::to_string(run.answers->lines[answer].fileLine);
-}
-
-std::string refusalReason(const QuestionRecord& question, const std::string& line) {
-    if (question.kind == AnswerKind::Number) {
-        return takeNumberAnswer(line).verdict == Verdict::Overflow ? "is too large a number"
-                                                                   : "is not a number";
-    }
-    return takeTextAnswer(line) ? "is empty" : "is not one answer";
-}
-
-// With --strict: the status, and one line on standard error for an end
-// that is not the questionnaire's own.
-int strictStatus(const RunResult& result, const Run& run) {
-    const auto question = [&](std::size_t index) {
-        return " (" + shownScreenText(result.record.questions[index].text) + ")";
-    };
-    if (result.record.questions.empty()) return kRunEndedStatus;
-    const std::size_t last = result.record.questions.size() - 1;
-    switch (result.ending.kind) {
-        case EndingKind::Estimate:
-        case EndingKind::UnderTwenty:
-            return kRunEndedStatus;
-        case EndingKind::Refused: {
-            const EnteredLine& line = result.lines.back();
-            std::fprintf(stderr, "lifeexp: %s: %s %s%s\n",
-                         whereTyped(run, result.lines.size() - 1).c_str(),
-                         quotedScreenText(line.text).c_str(),
-                         refusalReason(result.record.questions[line.question], line.text).c_str(),
-                         question(line.question).c_str());
-            return kRefusedStatus;
-        }
-        case EndingKind::EndOfInput:
-            if (run.answers != nullptr) {
-                std::fprintf(stderr, "lifeexp: %s has no answer for question %d%s\n",
-                             run.answers->name.c_str(), result.record.questions[last].line,
-                             question(last).c_str());
-            } else {
-                std::fprintf(stderr, "lifeexp: the input ended at question %d%s\n",
-                             result.record.questions[last].line, question(last).c_str());
-            }
-            return kInputEndedStatus;
-        case EndingKind::Break:
-            std::fprintf(stderr, "lifeexp: the run was broken off at question %d%s\n",
-                         result.record.questions[last].line, question(last).c_str());
-            return kInputEndedStatus;
-        case EndingKind::Stop:
-            std::fprintf(stderr, "lifeexp: %s in line %d\n",
-                         std::string(stopMessage(result.ending.code)).c_str(), result.ending.line);
-            return kRunStopStatus;
-    }
-    return kRunEndedStatus;
-}
-
-// After a run to its end: each answer of the file that was never typed.
-void reportUnusedAnswers(const RunResult& result, const Run& run) {
-    if (run.answers == nullptr || result.ending.kind != EndingKind::Estimate) return;
-    for (std::size_t i = 0; i < run.answers->lines.size(); ++i) {
-        if (run.usedAnswers[i]) continue;
-        const AnswerLine& answer = run.answers->lines[i];
-        bool asked = false;
-        for (const QuestionRecord& q : result.record.questions)
-            asked = asked || q.line == answer.id;
-        std::fprintf(stderr, "lifeexp: %s line %d: the answer to %d was not used (%s)\n",
-                     run.answers->name.c_str(), answer.fileLine, answer.id,
-                     asked ? "an earlier line answered it" : "the question was not asked");
-    }
 }
 
 }  // namespace
@@ -308,7 +233,7 @@ int main(int argc, char* argv[]) {
     // "*Break*"; nothing else depends on it.
     installInterruptHandler();
 
-    Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}, {}, {}};
+    Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}};
     std::optional<RunResult> result;
     try {
         result = onTerminal ? runOnTerminal(run, width) : runOnStreams(run, width);
@@ -318,8 +243,16 @@ int main(int argc, char* argv[]) {
         return reportTerminalFailure(failure);
     }
 
-    int status = options.strict ? strictStatus(*result, run) : kRunEndedStatus;
-    reportUnusedAnswers(*result, run);
+    int status = kRunEndedStatus;
+    if (options.strict) {
+        const StrictVerdict verdict = strictVerdict(*result, run.typedFrom);
+        if (!verdict.message.empty())
+            std::fprintf(stderr, "lifeexp: %s\n", verdict.message.c_str());
+        status = verdict.status;
+    }
+    for (const std::string& line : unusedAnswers(*result, run.typedFrom)) {
+        std::fprintf(stderr, "lifeexp: %s\n", line.c_str());
+    }
     if (transcript.failure) {
         status = reportFileFailure("transcript", options.transcriptPath,
                                    std::strerror(*transcript.failure));

@@ -12,10 +12,9 @@ Key AnswerKeys::nextKey() {
     // Each answer ends with Enter, so running out of keys means that a new
     // line entry has begun: the question being asked, or the same one again
     // after a refused answer.
-    if (unanswered_ || record_.questions.empty()) return named(KeyName::EndOfInput);
-    const std::size_t question = record_.questions.size() - 1;
-    if (!typeAnswerFor(question)) {
-        unanswered_ = question;
+    if (ended_ || record_.questions.empty()) return named(KeyName::EndOfInput);
+    if (!typeAnswerFor(record_.questions.size() - 1)) {
+        ended_ = true;
         return named(KeyName::EndOfInput);
     }
     return keys_[next_++];

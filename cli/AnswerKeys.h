@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <vector>
 
 #include "cli/AnswersFile.h"
@@ -25,8 +24,6 @@ public:
     const std::vector<std::size_t>& typed() const { return typed_; }
     // Whether each answer was typed.
     const std::vector<bool>& used() const { return used_; }
-    // The question (an index into the record) that found no answer.
-    std::optional<std::size_t> unanswered() const { return unanswered_; }
 
 private:
     // Queues the keys of the question's next answer; false when it has none.
@@ -38,7 +35,7 @@ private:
     std::vector<std::size_t> typed_;
     std::vector<Key> keys_;  // the answer being typed, Enter last
     std::size_t next_ = 0;
-    std::optional<std::size_t> unanswered_;
+    bool ended_ = false;  // a question found no answer: the input has ended
 };
 
 }  // namespace lifeexp

@@ -195,9 +195,9 @@ std::string_view usageText() {
            "      --answers=FILE     answers by question id, ID=ANSWER lines\n"
            "      --questions        list every question with its id, and exit\n"
            "\n"
-           "Exit status: 0 for every end of a run, 1 when output cannot be written,\n"
-           "2 for a usage error; with --strict 3 for a refused answer, 4 when the\n"
-           "input ends first, 5 for a run-time stop.\n"
+           "Exit status: 0 for every end of a run; 1 when the output, the report or the\n"
+           "transcript cannot be written; 2 for a usage error; with --strict, 3 for a\n"
+           "refused answer, 4 when the input ends first, 5 for a run-time stop.\n"
            "See lifeexp(1) for the answers file and the report.\n";
 }
 

@@ -43,21 +43,60 @@ std::string_view titleOf(std::string_view heading) {
     return tab == std::string_view::npos ? heading : heading.substr(tab + 1);
 }
 
+// The answer that changed the estimate the most one way: its question (an
+// index into the record) and the change.
 struct Extreme {
-    const QuestionRecord* question = nullptr;
-    std::size_t index = 0;
+    std::optional<std::size_t> question;
     std::string change;
 };
 
-// "+3: How many drinks do you have a day? 2", with the answer as typed.
-std::string describe(const Extreme& extreme, std::string_view what,
+struct Extremes {
+    Extreme added;
+    Extreme cost;
+};
+
+// The first of the largest gains and of the largest costs.
+Extremes extremesOf(const RunRecord& record) {
+    Extremes found;
+    for (std::size_t i = 0; i < record.questions.size(); ++i) {
+        const std::optional<AdjustmentRecord>& adjustment = record.questions[i].adjustment;
+        const std::optional<std::string> change = adjustment ? changeOf(*adjustment) : std::nullopt;
+        if (!change || *change == "0") continue;
+        const bool negative = isNegative(*change);
+        Extreme& extreme = negative ? found.cost : found.added;
+        const bool further =
+            negative ? greater(extreme.change, *change) : greater(*change, extreme.change);
+        if (!extreme.question || further) extreme = {i, *change};
+    }
+    return found;
+}
+
+// The estimate after a section's last adjustment line less the one before its
+// first: "+1.5", "0".
+std::string netChange(const RunRecord& record, int section) {
+    const AdjustmentRecord* first = nullptr;
+    const AdjustmentRecord* last = nullptr;
+    for (const QuestionRecord& q : record.questions) {
+        if (q.section != section || !q.adjustment) continue;
+        if (first == nullptr) first = &*q.adjustment;
+        last = &*q.adjustment;
+    }
+    if (first == nullptr || !last->after) return "0";
+    return signedChange(
+        printedDifference(formatNumber(*last->after).view(), formatNumber(first->before).view())
+            .value_or("0"));
+}
+
+// "Added the most years: +3, How many drinks do you have a day? 2", with
+// the answer as typed.
+std::string describe(const Extreme& extreme, std::string_view what, const RunRecord& record,
                      const std::vector<EnteredLine>& typed) {
     std::string answer;
     for (const EnteredLine& line : typed) {
-        if (line.question == extreme.index && !line.refused) answer = line.text;
+        if (line.question == *extreme.question && !line.refused) answer = line.text;
     }
-    return std::string(what) + ": " + signedChange(extreme.change) + ", " + extreme.question->text +
-           "? " + answer;
+    return std::string(what) + ": " + signedChange(extreme.change) + ", " +
+           record.questions[*extreme.question].text + "? " + answer;
 }
 
 }  // namespace
@@ -66,46 +105,20 @@ std::vector<std::string> summaryLines(const RunRecord& record,
                                       const std::vector<EnteredLine>& typed, int width) {
     std::vector<std::string> lines;
     // Shorter than the row: a line that fills it would leave an empty row.
-    const auto addWrapped = [&](std::vector<std::string>& to, std::string_view text, int w) {
-        wrapWords(to, text, static_cast<std::size_t>(w - 1));
+    const auto add = [&](std::string_view text) {
+        wrapWords(lines, text, static_cast<std::size_t>(width - 1));
     };
-    addWrapped(lines, "Summary of the estimate", width);
-    if (record.base)
-        addWrapped(lines, "Base life expectancy: " + printedNumber(*record.base), width);
-
-    Extreme added;
-    Extreme cost;
+    add("Summary of the estimate");
+    if (record.base) add("Base life expectancy: " + printedNumber(*record.base));
     for (std::size_t section = 1; section <= record.sections.size(); ++section) {
-        const AdjustmentRecord* first = nullptr;
-        const AdjustmentRecord* last = nullptr;
-        for (std::size_t i = 0; i < record.questions.size(); ++i) {
-            const QuestionRecord& q = record.questions[i];
-            if (static_cast<std::size_t>(q.section) != section || !q.adjustment) continue;
-            if (first == nullptr) first = &*q.adjustment;
-            last = &*q.adjustment;
-            const std::optional<std::string> change = changeOf(*q.adjustment);
-            if (!change || *change == "0") continue;
-            Extreme& extreme = isNegative(*change) ? cost : added;
-            const bool further = isNegative(*change) ? greater(extreme.change, *change)
-                                                     : greater(*change, extreme.change);
-            if (extreme.question == nullptr || further) extreme = {&q, i, *change};
-        }
-        std::string net = "no change";
-        if (first != nullptr && last->after) {
-            const std::optional<std::string> change = printedDifference(
-                formatNumber(*last->after).view(), formatNumber(first->before).view());
-            net = change ? signedChange(*change) : "unknown";
-        }
-        addWrapped(lines, std::string(titleOf(record.sections[section - 1])) + ": " + net, width);
+        add(std::string(titleOf(record.sections[section - 1])) + ": " +
+            netChange(record, static_cast<int>(section)));
     }
-    addWrapped(
-        lines,
-        added.question ? describe(added, "Added the most years", typed) : "No answer added years.",
-        width);
-    addWrapped(
-        lines,
-        cost.question ? describe(cost, "Cost the most years", typed) : "No answer cost years.",
-        width);
+    const Extremes extremes = extremesOf(record);
+    add(extremes.added.question ? describe(extremes.added, "Added the most years", record, typed)
+                                : "No answer added years.");
+    add(extremes.cost.question ? describe(extremes.cost, "Cost the most years", record, typed)
+                               : "No answer cost years.");
     return lines;
 }
 
