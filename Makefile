@@ -5,6 +5,7 @@
 #   make install    install the stripped program and its manual page under
 #                   $(DESTDIR)$(PREFIX); make uninstall removes them again
 #   make package    build the Debian package lifeexp_<version>_<arch>.deb
+#   make web        build the browser edition's page into $(WEB)/ (Emscripten)
 BUILD ?= build
 PACKAGE_BUILD ?= build-package
 JOBS ?= $(shell nproc)
@@ -12,7 +13,7 @@ CMAKE_FLAGS ?=
 PREFIX ?= /usr/local
 DESTDIR ?=
 
-.PHONY: all build run test bench install uninstall package exhaustive clean
+.PHONY: all build run test bench install uninstall package exhaustive web clean
 
 all: build
 
@@ -72,6 +73,22 @@ exhaustive:
 	cmake -S . -B $(EXHAUSTIVE_BUILD) -DCMAKE_BUILD_TYPE=Release -DLIFEEXP_EXHAUSTIVE=ON $(CMAKE_FLAGS)
 	cmake --build $(EXHAUSTIVE_BUILD) -j $(JOBS) --target format_exhaustive
 	$(EXHAUSTIVE_BUILD)/tests/format_exhaustive
+
+# The browser edition: the page's files in $(WEB)/ (index.html, lifeexp.js,
+# xterm.js, xterm.css), built by Emscripten in $(WEB)/cmake. The page's
+# terminal comes from npm, as package-lock.json pins it; its install scripts
+# are not run. Debian's Emscripten finds its JavaScript modules through
+# NODE_PATH when Node.js is not Debian's own.
+WEB ?= build-web
+EMSCRIPTEN_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+
+node_modules/.package-lock.json: package.json package-lock.json
+	npm ci --ignore-scripts --no-audit --no-fund
+
+web: node_modules/.package-lock.json
+	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB)/cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DLIFEEXP_TESTS=OFF -DLIFEEXP_BENCH=OFF -DLIFEEXP_PAGE_DIR=$(abspath $(WEB)) >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB)/cmake -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD)

@@ -1,0 +1,42 @@
+// What the program asks of the page around it (page.js, Module.page): the
+// terminal to open, the bytes to show in it, the input typed into it, and
+// the end of the run. Each call goes straight to the page's JavaScript.
+#pragma once
+
+#include <string_view>
+
+#include "platform/ByteSink.h"
+
+namespace lifeexp::page {
+
+// How many columns of the terminal's font fit across the page.
+int columnsThatFit();
+
+// Opens the page's terminal `width` columns wide, 24 rows high.
+void openTerminal(int width);
+
+// Shows the bytes in the terminal, as a terminal shows what it receives.
+void write(std::string_view bytes);
+
+// Copies up to `capacity` bytes of the input typed so far into `buffer` and
+// returns how many; 0 when there is none.
+int takeInput(char* buffer, int capacity);
+
+// Suspends the program until there is input (true) or, when `timeoutMs` is
+// not −1, that many milliseconds have passed without any (false).
+bool awaitInput(int timeoutMs);
+
+// The run has ended: the page says so and offers a new one.
+void runEnded();
+
+}  // namespace lifeexp::page
+
+namespace lifeexp {
+
+// The terminal display's bytes, to the page's terminal.
+class PageSink final : public ByteSink {
+public:
+    void write(std::string_view bytes) override { page::write(bytes); }
+};
+
+}  // namespace lifeexp

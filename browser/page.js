@@ -1,0 +1,218 @@
+// The page around the program (put in front of the program's JavaScript,
+// so it sets up Module before the program starts): the terminal (xterm.js),
+// the input typed into it, the bell, and the end of a run.
+//
+// The program calls Module.page (browser/Page.cpp). Tests and measurements
+// read window.lifeexp: the terminal, the run's state and counts.
+
+(function () {
+  'use strict';
+
+  const kRows = 24;
+  const kFontSize = 16;
+  const kSmallestFontSize = 9;
+  const kFontFamily = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace';
+
+  const host = document.getElementById('terminal');
+  const status = document.getElementById('status');
+  const newRun = document.getElementById('new-run');
+  const screenReader = document.getElementById('screen-reader');
+
+  // What tests and measurements look at.
+  const state = {
+    terminal: null,
+    columns: 0,
+    phase: 'starting', // 'running', then 'awaiting-key' at each key wait, 'ended'
+    keyWaits: 0,
+    bells: 0,
+    firstPromptAt: null, // performance.now() when the first key wait was on screen
+  };
+  window.lifeexp = state;
+
+  // ---- Width: 80 columns, or 40 when 80 of the font do not fit ------------
+
+  // The width of `count` cells of the font at `size` pixels.
+  function cellsWidth(count, size) {
+    const probe = document.createElement('span');
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;' +
+        `font-family:${kFontFamily};font-size:${size}px`;
+    probe.textContent = 'W'.repeat(count);
+    document.body.appendChild(probe);
+    const width = probe.getBoundingClientRect().width;
+    probe.remove();
+    return width;
+  }
+
+  // The width the terminal's cells may take: the page's, less the frame
+  // around the terminal.
+  function availableWidth() {
+    const page = getComputedStyle(document.body);
+    const frame = getComputedStyle(host);
+    const px = (style, ...names) => names.reduce((sum, name) => sum + parseFloat(style[name]), 0);
+    return document.body.clientWidth - px(page, 'paddingLeft', 'paddingRight') -
+        px(frame, 'paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth');
+  }
+
+  let fontSize = kFontSize;
+
+  function columnsThatFit() {
+    const cell = cellsWidth(100, kFontSize) / 100;
+    return Math.floor(availableWidth() / cell);
+  }
+
+  // A page too narrow even for 40 columns gets a smaller font, down to a
+  // size that stays readable.
+  function fontSizeFor(width) {
+    let size = kFontSize;
+    while (size > kSmallestFontSize && cellsWidth(width, size) > availableWidth()) --size;
+    return size;
+  }
+
+  // ---- The terminal ------------------------------------------------------
+
+  let terminal = null;
+
+  function openTerminal(width) {
+    fontSize = fontSizeFor(width);
+    terminal = new Terminal({
+      cols: width,
+      rows: kRows,
+      fontFamily: kFontFamily,
+      fontSize: fontSize,
+      cursorStyle: 'underline',
+      cursorBlink: true,
+      scrollback: 1000,
+      screenReaderMode: screenReader.getAttribute('aria-pressed') === 'true',
+    });
+    terminal.open(host);
+    terminal.onData(receive);
+    terminal.onBell(ring);
+    terminal.focus();
+    state.terminal = terminal;
+    state.columns = width;
+    state.phase = 'running';
+  }
+
+  function write(bytes) {
+    terminal.write(bytes);
+  }
+
+  // ---- Input: the terminal's bytes, held until the program takes them ---
+
+  const encoder = new TextEncoder();
+  let held = new Uint8Array(0);
+  let wakeUp = null; // resolves the program's pending wait
+
+  function receive(text) {
+    if (state.phase === 'ended') return;
+    const bytes = encoder.encode(text);
+    const joined = new Uint8Array(held.length + bytes.length);
+    joined.set(held);
+    joined.set(bytes, held.length);
+    held = joined;
+    state.phase = 'running';
+    if (wakeUp) wakeUp(true);
+  }
+
+  function takeInput(buffer) {
+    const count = Math.min(buffer.length, held.length);
+    buffer.set(held.subarray(0, count));
+    held = held.slice(count);
+    return count;
+  }
+
+  // The program waits for a key: everything it has written is shown first.
+  function awaitInput(timeoutMs) {
+    if (held.length > 0) return Promise.resolve(true);
+    if (timeoutMs < 0) noteKeyWait();
+    return new Promise((resolve) => {
+      let timer = null;
+      wakeUp = (gotInput) => {
+        wakeUp = null;
+        if (timer !== null) clearTimeout(timer);
+        resolve(gotInput);
+      };
+      if (timeoutMs >= 0) timer = setTimeout(() => wakeUp(false), timeoutMs);
+    });
+  }
+
+  function noteKeyWait() {
+    const wait = ++state.keyWaits;
+    // The write callback comes once the terminal has taken in all bytes so
+    // far; they are on screen at its next render.
+    terminal.write('', () => {
+      if (wait !== state.keyWaits) return;
+      state.phase = 'awaiting-key';
+      if (state.firstPromptAt === null) {
+        const shown = terminal.onRender(() => {
+          shown.dispose();
+          if (state.firstPromptAt === null) state.firstPromptAt = performance.now();
+        });
+      }
+    });
+  }
+
+  // ---- The bell: a short tone and a flash of the terminal's frame --------
+
+  let audio = null;
+
+  function ring() {
+    ++state.bells;
+    host.classList.remove('bell');
+    void host.offsetWidth; // restarts the flash when bells follow each other
+    host.classList.add('bell');
+    try {
+      audio = audio || new AudioContext();
+      const tone = audio.createOscillator();
+      const volume = audio.createGain();
+      tone.frequency.value = 880;
+      volume.gain.value = 0.05;
+      tone.connect(volume).connect(audio.destination);
+      tone.start();
+      tone.stop(audio.currentTime + 0.08);
+    } catch (e) {
+      // No sound on this page (no audio device, or not allowed yet): the flash stays.
+    }
+  }
+
+  // ---- The end of a run, and a new one ------------------------------------
+
+  function runEnded() {
+    state.phase = 'ended';
+    terminal.options.disableStdin = true;
+    terminal.options.cursorBlink = false;
+    status.textContent = 'The run has ended.';
+    newRun.textContent = 'Start again';
+    newRun.focus();
+  }
+
+  newRun.addEventListener('click', () => location.reload());
+
+  screenReader.addEventListener('click', () => {
+    const on = screenReader.getAttribute('aria-pressed') !== 'true';
+    screenReader.setAttribute('aria-pressed', String(on));
+    if (terminal) {
+      terminal.options.screenReaderMode = on;
+      if (state.phase !== 'ended') terminal.focus();
+    }
+  });
+
+  // A tap or click anywhere on the terminal's area gives it the keys (on a
+  // phone this brings up the on-screen keyboard).
+  host.addEventListener('pointerdown', () => {
+    if (terminal && state.phase !== 'ended') terminal.focus();
+  });
+
+  Module.page = { columnsThatFit, openTerminal, write, takeInput, awaitInput, runEnded };
+
+  // The program's WebAssembly is inlined in this file as a data: URL. Left
+  // to itself the loader would fetch() it, which the page's policy refuses
+  // (no connection of any kind, data: URLs included) before it falls back to
+  // decoding; it is decoded straight away instead.
+  Module.instantiateWasm = (imports, receiveInstance) => {
+    /* global getBinary, wasmBinaryFile */
+    WebAssembly.instantiate(getBinary(wasmBinaryFile), imports)
+        .then((result) => receiveInstance(result.instance));
+    return {};
+  };
+})();
