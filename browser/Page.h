@@ -3,6 +3,7 @@
 // the end of the run. Each call goes straight to the page's JavaScript.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/ByteSink.h"
@@ -18,13 +19,13 @@ void openTerminal(int width);
 // Shows the bytes in the terminal, as a terminal shows what it receives.
 void write(std::string_view bytes);
 
-// Copies up to `capacity` bytes of the input typed so far into `buffer` and
-// returns how many; 0 when there is none.
-int takeInput(char* buffer, int capacity);
+// The oldest piece of input not yet taken, whole: the bytes the terminal
+// sent for one key, a paste, or what an on-screen keyboard entered at once.
+// Empty when there is none.
+std::string takeInput();
 
-// Suspends the program until there is input (true) or, when `timeoutMs` is
-// not −1, that many milliseconds have passed without any (false).
-bool awaitInput(int timeoutMs);
+// Suspends the program until there is input.
+void awaitInput();
 
 // The run has ended: the page says so and offers a new one.
 void runEnded();

@@ -1,11 +1,16 @@
 // Keys typed into the page's terminal. The page hands over the bytes its
-// terminal (xterm.js) sends for each key, and they are decoded as those of
-// any terminal, so every key means what it means in a terminal window.
+// terminal (xterm.js) sends, and they are decoded as those of any terminal,
+// so every key means what it means in a terminal window.
 //
-// A key wait with no bytes at hand suspends the program: the WebAssembly
-// stack is unwound (Asyncify) and the page goes on; the page's next input,
-// or the end of the wait for the rest of a key's bytes, resumes it. Ctrl-C
-// arrives as its byte, the Break key; the page has no end of input.
+// The page hands them over in whole pieces: the bytes of one key, a paste,
+// or what an on-screen keyboard enters at once. Nothing in a piece waits for
+// more, so a lone ESC is the Esc key at once, however soon the next key
+// follows: unlike a terminal's byte stream, the page knows where keys end.
+//
+// A key wait with no input at hand suspends the program: the WebAssembly
+// stack is unwound (Asyncify) and the page goes on until the next input
+// resumes it. Ctrl-C arrives as its byte, the Break key; a page has no end
+// of input.
 #pragma once
 
 #include "console/Key.h"
@@ -18,9 +23,6 @@ public:
     Key nextKey() override;
 
 private:
-    // Takes whatever input the page holds; false when it holds none.
-    bool takeInput();
-
     TerminalKeyDecoder decoder_;
 };
 

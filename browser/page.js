@@ -22,7 +22,7 @@
   const state = {
     terminal: null,
     columns: 0,
-    phase: 'starting', // 'running', then 'awaiting-key' at each key wait, 'ended'
+    phase: 'starting', // then 'running', 'awaiting-key' while a key wait has no input, 'ended'
     keyWaits: 0,
     bells: 0,
     firstPromptAt: null, // performance.now() when the first key wait was on screen
@@ -99,41 +99,36 @@
 
   // ---- Input: the terminal's bytes, held until the program takes them ---
 
+  // Each onData call of the terminal is one whole piece: the bytes of one
+  // key, a paste, or what an on-screen keyboard entered at once. The pieces
+  // stay apart, so that the program knows where each ends.
   const encoder = new TextEncoder();
-  let held = new Uint8Array(0);
-  let wakeUp = null; // resolves the program's pending wait
+  const pieces = [];
+  let wakeUp = null; // resumes the program's key wait
 
   function receive(text) {
-    if (state.phase === 'ended') return;
-    const bytes = encoder.encode(text);
-    const joined = new Uint8Array(held.length + bytes.length);
-    joined.set(held);
-    joined.set(bytes, held.length);
-    held = joined;
+    if (state.phase === 'ended' || text.length === 0) return;
+    pieces.push(encoder.encode(text));
     state.phase = 'running';
-    if (wakeUp) wakeUp(true);
+    if (wakeUp) {
+      const resume = wakeUp;
+      wakeUp = null;
+      resume();
+    }
   }
 
-  function takeInput(buffer) {
-    const count = Math.min(buffer.length, held.length);
-    buffer.set(held.subarray(0, count));
-    held = held.slice(count);
-    return count;
+  function inputSize() {
+    return pieces.length > 0 ? pieces[0].length : 0;
   }
 
-  // The program waits for a key: everything it has written is shown first.
-  function awaitInput(timeoutMs) {
-    if (held.length > 0) return Promise.resolve(true);
-    if (timeoutMs < 0) noteKeyWait();
-    return new Promise((resolve) => {
-      let timer = null;
-      wakeUp = (gotInput) => {
-        wakeUp = null;
-        if (timer !== null) clearTimeout(timer);
-        resolve(gotInput);
-      };
-      if (timeoutMs >= 0) timer = setTimeout(() => wakeUp(false), timeoutMs);
-    });
+  function takeInput() {
+    return pieces.shift();
+  }
+
+  // The program waits for a key, with everything it has written sent.
+  function awaitInput() {
+    noteKeyWait();
+    return new Promise((resolve) => { wakeUp = resolve; });
   }
 
   function noteKeyWait() {
@@ -141,7 +136,7 @@
     // The write callback comes once the terminal has taken in all bytes so
     // far; they are on screen at its next render.
     terminal.write('', () => {
-      if (wait !== state.keyWaits) return;
+      if (wait !== state.keyWaits || pieces.length > 0) return;
       state.phase = 'awaiting-key';
       if (state.firstPromptAt === null) {
         const shown = terminal.onRender(() => {
@@ -178,12 +173,15 @@
   // ---- The end of a run, and a new one ------------------------------------
 
   function runEnded() {
-    state.phase = 'ended';
     terminal.options.disableStdin = true;
     terminal.options.cursorBlink = false;
-    status.textContent = 'The run has ended.';
-    newRun.textContent = 'Start again';
-    newRun.focus();
+    // Said once the terminal shows the run's last bytes.
+    terminal.write('', () => {
+      state.phase = 'ended';
+      status.textContent = 'The run has ended.';
+      newRun.textContent = 'Start again';
+      newRun.focus();
+    });
   }
 
   newRun.addEventListener('click', () => location.reload());
@@ -203,7 +201,9 @@
     if (terminal && state.phase !== 'ended') terminal.focus();
   });
 
-  Module.page = { columnsThatFit, openTerminal, write, takeInput, awaitInput, runEnded };
+  Module.page = {
+    columnsThatFit, openTerminal, write, inputSize, takeInput, awaitInput, runEnded,
+  };
 
   // The program's WebAssembly is inlined in this file as a data: URL. Left
   // to itself the loader would fetch() it, which the page's policy refuses

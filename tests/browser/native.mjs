@@ -1,0 +1,60 @@
+// The native program on a terminal: a tmux pane of the given size runs it,
+// and what the pane shows is read back (the rows, scrolled-off ones
+// included, and the cursor). The pane keeps its last screen after the
+// program has ended, with nothing written below it.
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+let panes = 0;
+
+export class NativePane {
+  constructor(program, {columns = 80, rows = 24} = {}) {
+    this.socket = `lifeexp-page-test-${process.pid}-${++panes}`;
+    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lifeexp-pane-'));
+    this.statusFile = path.join(this.dir, 'status');
+    // The program's status goes to a file; then the pane only waits. Ctrl-C
+    // on the terminal interrupts the whole process group: the shell outlives it.
+    const command = `trap : INT; "$0"; echo $? > "$1"; exec sleep 600`;
+    this.tmux('-f', '/dev/null', 'new-session', '-d', '-x', String(columns), '-y', String(rows),
+              'sh', '-c', command, program, this.statusFile);
+  }
+
+  tmux(...args) {
+    return execFileSync('tmux', ['-u', '-L', this.socket, ...args], {
+      env: {...process.env, LC_ALL: 'C.UTF-8', LANG: 'C.UTF-8'},
+      encoding: 'utf8',
+    });
+  }
+
+  // Types `bytes` (a Uint8Array) as the terminal's input.
+  send(bytes) {
+    if (bytes.length === 0) return;
+    this.tmux('send-keys', '-H', ...Array.from(bytes, (b) => b.toString(16).padStart(2, '0')));
+  }
+
+  // {rows, cursor: [x, y], ended}: every row from the first scrolled off to
+  // the last on screen, blanks at their ends left out; the cursor on the
+  // screen (y from its top row); whether the program has ended.
+  screen() {
+    const captured = this.tmux('capture-pane', '-p', '-S', '-', '-E', '-');
+    const rows = captured.split('\n').map((row) => row.trimEnd());
+    rows.pop(); // after the last line end
+    const [x, y] = this.tmux('display', '-p', '#{cursor_x},#{cursor_y}').trim().split(',');
+    return {rows, cursor: [Number(x), Number(y)], ended: fs.existsSync(this.statusFile)};
+  }
+
+  status() {
+    return fs.existsSync(this.statusFile) ? Number(fs.readFileSync(this.statusFile, 'utf8')) : null;
+  }
+
+  close() {
+    try {
+      this.tmux('kill-server');
+    } catch {
+      // already gone
+    }
+    fs.rmSync(this.dir, {recursive: true, force: true});
+  }
+}

@@ -1,0 +1,138 @@
+// One run of the page in headless Chromium, in a browser context of its own
+// (no cache, no storage shared with another run): what it requested, what
+// went wrong in it, the keys typed into it and the terminal's screen.
+
+// Where the page's own files are: the only requests it may make.
+export const kPageFiles = ['index.html', 'xterm.css', 'xterm.js', 'lifeexp.js'];
+
+const kTimeout = 10000;
+
+export class PageRun {
+  static async open(browser, url, {width = 1000, height = 800, mobile = false} = {}) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const run = new PageRun(context, page);
+    page.on('request', (request) => run.requests.push(request.url()));
+    page.on('pageerror', (error) => run.problems.push(`page error: ${error.message}`));
+    page.on('console', (message) => {
+      if (message.type() === 'error' || message.type() === 'warn') {
+        run.problems.push(`console ${message.type()}: ${message.text()}`);
+      }
+    });
+    await page.evaluateOnNewDocument(() => {
+      window.policyViolations = [];
+      document.addEventListener('securitypolicyviolation', (e) => {
+        window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`);
+      });
+    });
+    await page.setViewport({width, height, isMobile: mobile, hasTouch: mobile});
+    await page.goto(url);
+    await run.settled();
+    await run.recordInput();
+    return run;
+  }
+
+  constructor(context, page) {
+    this.context = context;
+    this.page = page;
+    this.requests = [];
+    this.problems = [];
+  }
+
+  async close() {
+    await this.context.close();
+  }
+
+  // Waits until the program waits for a key with no input left, or has ended.
+  async settled() {
+    await this.page.waitForFunction(
+        () => window.lifeexp && ['awaiting-key', 'ended'].includes(window.lifeexp.phase),
+        {timeout: kTimeout});
+  }
+
+  // From here on every piece of input the terminal hands to the program is
+  // kept, to be typed on the native terminal too (recordedInput()).
+  async recordInput() {
+    await this.page.evaluate(() => {
+      window.recordedInput = [];
+      window.lifeexp.terminal.onData((piece) => window.recordedInput.push(piece));
+    });
+  }
+
+  // The pieces recorded since the last call.
+  async recordedInput() {
+    return this.page.evaluate(() => window.recordedInput.splice(0));
+  }
+
+  async state() {
+    return this.page.evaluate(() => {
+      const {phase, columns, bells, keyWaits} = window.lifeexp;
+      return {phase, columns, bells, keyWaits, policyViolations: window.policyViolations};
+    });
+  }
+
+  // As NativePane.screen(): every row, scrolled-off ones first, without the
+  // blanks at their ends; the cursor on the screen; whether the run ended.
+  async screen() {
+    return this.page.evaluate(() => {
+      const buffer = window.lifeexp.terminal.buffer.active;
+      const rows = [];
+      for (let i = 0; i < buffer.length; ++i) rows.push(buffer.getLine(i).translateToString(true).trimEnd());
+      return {
+        rows,
+        cursor: [buffer.cursorX, buffer.cursorY],
+        ended: window.lifeexp.phase === 'ended',
+      };
+    });
+  }
+
+  // Types `keys` one after the other: each a text, typed as typeText()
+  // types it, or an array naming a key and the modifiers held for it
+  // (puppeteer's names: ['ArrowLeft'], ['Control', 'End']).
+  async type(keys) {
+    for (const key of keys) {
+      if (typeof key === 'string') {
+        await this.typeText(key);
+      } else {
+        await this.press(...key);
+      }
+    }
+  }
+
+  // Types `text` key by key as a person would at a keyboard: a line end is
+  // Enter, a control character is Ctrl with its letter, Esc, Tab, Backspace
+  // and Del are their keys, everything else is typed as itself.
+  async typeText(text) {
+    const keyboard = this.page.keyboard;
+    for (let i = 0; i < text.length; ++i) {
+      const c = text[i];
+      const code = c.charCodeAt(0);
+      if (c === '\r' || c === '\n') {
+        if (c === '\r' && text[i + 1] === '\n') ++i;
+        await keyboard.press('Enter');
+      } else if (c === '\t') {
+        await keyboard.press('Tab');
+      } else if (c === '\x1b') {
+        await keyboard.press('Escape');
+      } else if (c === '\b') {
+        await keyboard.press('Backspace');
+      } else if (c === '\x7f') {
+        await keyboard.press('Delete');
+      } else if (code >= 1 && code <= 26) {
+        await this.press('Control', String.fromCharCode(code + 96));
+      } else if (code < 32) {
+        throw new Error(`no key types the control code ${code}`);
+      } else {
+        await keyboard.type(c);
+      }
+    }
+  }
+
+  // Presses `key` with the modifiers before it held down (puppeteer's names).
+  async press(...keys) {
+    const key = keys.pop();
+    for (const modifier of keys) await this.page.keyboard.down(modifier);
+    await this.page.keyboard.press(key);
+    for (const modifier of keys.reverse()) await this.page.keyboard.up(modifier);
+  }
+}
