@@ -87,8 +87,8 @@ node_modules/.package-lock.json: package.json package-lock.json
 
 web: node_modules/.package-lock.json
 	$(EMSCRIPTEN_ENV) emcmake cmake -S . -B $(WEB)/cmake -DCMAKE_BUILD_TYPE=Release \
-	  -DLIFEEXP_TESTS=OFF -DLIFEEXP_BENCH=OFF -DLIFEEXP_PAGE_DIR=$(abspath $(WEB)) >/dev/null
-	$(EMSCRIPTEN_ENV) cmake --build $(WEB)/cmake -j $(JOBS)
+	  -DLIFEEXP_TESTS=OFF -DLIFEEXP_PAGE_DIR=$(abspath $(WEB)) $(CMAKE_FLAGS) >/dev/null
+	$(EMSCRIPTEN_ENV) cmake --build $(WEB)/cmake -j $(JOBS) --target lifeexp_page page_files
 
 clean:
 	rm -rf $(BUILD) $(PACKAGE_BUILD)

@@ -46,7 +46,10 @@ after(async () => {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const encoder = new TextEncoder();
 
-// The golden transcripts: every data/<name>.in beside its <name>.out under tests/.
+// The golden transcripts: every data/<name>.in beside its <name>.out under
+// tests/. A transcript made with options (<name>.args) is the page's at the
+// row width it names (--columns=40), and no transcript of the page with any
+// other option; its input is run all the same.
 function goldenTranscripts(dir = TESTS_DIR) {
   const found = [];
   for (const entry of fs.readdirSync(dir, {withFileTypes: true})) {
@@ -54,14 +57,18 @@ function goldenTranscripts(dir = TESTS_DIR) {
     if (entry.isDirectory()) {
       found.push(...goldenTranscripts(full));
     } else if (path.basename(dir) === 'data' && entry.name.endsWith('.in')) {
-      const out = full.replace(/\.in$/, '.out');
-      if (fs.existsSync(out)) {
-        found.push({
-          name: entry.name.replace(/\.in$/, ''),
-          input: fs.readFileSync(full, 'utf8'),
-          output: fs.readFileSync(out, 'utf8'),
-        });
-      }
+      const stem = full.replace(/\.in$/, '');
+      if (!fs.existsSync(`${stem}.out`)) continue;
+      const args = fs.existsSync(`${stem}.args`) ?
+          fs.readFileSync(`${stem}.args`, 'utf8').trim().split(/\s+/) : [];
+      const columns = args.includes('--columns=40') ? 40 : 80;
+      const otherOptions = args.filter((arg) => arg !== '--columns=40' && arg !== '--columns=80');
+      found.push({
+        name: path.basename(stem),
+        input: fs.readFileSync(full, 'utf8'),
+        output: fs.readFileSync(`${stem}.out`, 'utf8'),
+        columns: otherOptions.length === 0 ? columns : null,
+      });
     }
   }
   return found.sort((a, b) => a.name.localeCompare(b.name));
@@ -154,7 +161,8 @@ async function withRuns(columns, pageOptions, body) {
 }
 
 // A golden transcript's input typed on both; a run still waiting then gets
-// Ctrl-C. At 80 columns the rows must also be the transcript's, line for line.
+// Ctrl-C. At the transcript's row width the rows must also be the
+// transcript's, line for line.
 async function goldenRun(transcript, columns, screenshot) {
   const width = columns === 80 ? kWidePage : kNarrowPage;
   await withRuns(columns, {width}, async (run, native) => {
@@ -164,7 +172,7 @@ async function goldenRun(transcript, columns, screenshot) {
       assert.ok(screen.ended, 'Ctrl-C ends the run');
     }
     assert.equal(native.status(), 0);
-    if (columns === 80) {
+    if (columns === transcript.columns) {
       assert.deepEqual(shownRows(screen.rows), shownRows(transcript.output.split('\n')),
                        'the rows (actual) and the golden transcript (expected)');
     }
@@ -176,7 +184,8 @@ test('every golden transcript, at 80 and at 40 columns, as on a terminal', {conc
   const transcripts = goldenTranscripts();
   assert.ok(transcripts.length > 0, `no golden transcripts found under ${TESTS_DIR}`);
   // The screenshot shows the page at a final estimate.
-  const estimate = transcripts.find((g) => g.output.includes('YOUR LIFE EXPECTANCY IS'));
+  const estimate =
+      transcripts.find((g) => g.columns === 80 && g.output.includes('YOUR LIFE EXPECTANCY IS'));
   assert.ok(estimate, 'a golden transcript that reaches the final estimate');
   const cases = [];
   for (const columns of [80, 40]) {
@@ -195,3 +204,192 @@ test('every golden transcript, at 80 and at 40 columns, as on a terminal', {conc
   };
   await Promise.all(Array.from({length: kParallelRuns}, worker));
 });
+
+// Keys at the age prompt, as puppeteer names them, typed on both; the
+// entry's rows and cursor must then be the same, before Enter and after it.
+const kEditingCases = [
+  ['Left, Del, Ins and a character inserted, End, Backspace',
+   ['1234', ['ArrowLeft'], ['ArrowLeft'], ['Delete'], ['Insert'], '9', ['End'], ['Backspace']]],
+  ['Esc erases the entry, Ctrl-End the rest of the line',
+   ['55', ['Escape'], '47', ['ArrowLeft'], ['Control', 'End']]],
+  ['Right over the entry, Tab, a character of the screen\'s set, Ctrl-Page Down',
+   ['ab', ['ArrowLeft'], ['ArrowLeft'], ['ArrowRight'], ['Tab'], 'é½', ['Control', 'PageDown']]],
+  ['an entry longer than the row, edited at its start',
+   ['7'.repeat(60), ['Escape'], '6'.repeat(90), ['Insert'], ['ArrowLeft'], 'x']],
+];
+
+test('editing keys: the same rows and cursor as on a terminal', {concurrency: kParallelRuns},
+     async (t) => {
+       await Promise.all(kEditingCases.map(([name, keys]) => t.test(name, () =>
+           withRuns(80, {width: kWidePage}, async (run, native) => {
+             await typeOnBoth(run, native, keys, 'after the keys');
+             await typeOnBoth(run, native, ['\r'], 'after Enter');
+           }))));
+     });
+
+// Keys the entry refuses: each rings the bell and leaves the line as it was
+// (no part of an escape sequence typed into it). 'Alt+x' is ESC x; '€' has
+// no code in the screen's character set.
+const kRefusedKeys = [
+  ['ArrowUp'], ['ArrowDown'], ['Home'], ['PageUp'], ['F5'], ['Alt', 'x'], ['Control', 'l'],
+  ['Control', 'ArrowLeft'], ['Control', 'Home'], '€',
+];
+
+test('a refused key rings the bell and types nothing into the line', async () => {
+  await withRuns(80, {width: kWidePage}, async (run, native) => {
+    await typeOnBoth(run, native, ['7'], 'after 7');
+    const before = await run.state();
+    for (const key of kRefusedKeys) {
+      const screen = await typeOnBoth(run, native, [key], `after ${key}`);
+      assert.equal(screen.rows.find((row) => row.startsWith(kAgePrompt.trimEnd())),
+                   `${kAgePrompt}7`, `the line after ${key}`);
+    }
+    assert.equal((await run.state()).bells - before.bells, kRefusedKeys.length,
+                 'one bell for each refused key');
+    const screen = await typeOnBoth(run, native, ['0\r'], 'after 0 and Enter');
+    assert.ok(screen.rows.includes(`${kAgePrompt}70`));
+  });
+});
+
+test('Ctrl-C breaks the run; the page says it has ended and starts a new one', async () => {
+  await withRuns(80, {width: kWidePage}, async (run, native) => {
+    const screen = await typeOnBoth(run, native, ['4', ['Control', 'c']], 'after Ctrl-C');
+    assert.ok(screen.ended);
+    assert.deepEqual(shownRows(screen.rows).slice(-2), [`${kAgePrompt}4`, '*Break*']);
+    const page = run.page;
+    assert.equal(await page.$eval('#status', (e) => e.textContent), 'The run has ended.');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'new-run');
+    assert.equal(await page.$eval('#new-run', (e) => e.textContent), 'Start again');
+    // Keys after the end go nowhere; Enter is the button's, and starts again.
+    await run.type(['5']);
+    assert.deepEqual(await run.recordedInput(), []);
+    assert.deepEqual((await run.screen()).rows, screen.rows);
+
+    await Promise.all([page.waitForNavigation(), run.type([['Enter']])]);
+    await run.settled();
+    const fresh = await run.screen();
+    assert.equal(fresh.ended, false);
+    assert.ok(!fresh.rows.includes('*Break*'));
+    assert.equal(fresh.rows.filter((row) => row === kAgePrompt.trimEnd()).length, 1);
+  });
+});
+
+// A static HTTP server on the loopback address for the page's files: it
+// answers every request it gets and keeps its path.
+async function servePage() {
+  const requests = [];
+  const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css'};
+  const server = http.createServer((request, response) => {
+    requests.push(request.url);
+    const name = request.url === '/' ? 'index.html' : request.url.slice(1);
+    if (!kPageFiles.includes(name)) {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {'Content-Type': types[path.extname(name)]});
+    response.end(fs.readFileSync(path.join(PAGE_DIR, name)));
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {url: `http://127.0.0.1:${server.address().port}/`, requests, server};
+}
+
+test('served by a static host, the page asks it for its files alone and can send nothing',
+     async () => {
+       const host = await servePage();
+       const run = await PageRun.open(browser, host.url);
+       try {
+         await run.type(['70\r']);
+         await run.settled();
+         // Every way a page could send the answers: each is refused by the
+         // page's policy before it leaves, and the host hears of none.
+         const ways = ['fetch', 'xhr', 'beacon', 'websocket', 'image'];
+         await run.page.evaluate(async () => {
+           fetch('/sent?by=fetch').catch(() => {});
+           const xhr = new XMLHttpRequest();
+           xhr.open('GET', '/sent?by=xhr');
+           xhr.send();
+           navigator.sendBeacon('/sent?by=beacon', 'answers');
+           new WebSocket(`ws://${location.host}/sent?by=websocket`);
+           new Image().src = '/sent?by=image';
+         });
+         await run.page.waitForFunction(
+             (count) => window.policyViolations.length >= count, {timeout: 5000}, ways.length);
+         await new Promise((resolve) => setTimeout(resolve, 300));
+         const violations = (await run.state()).policyViolations;
+         for (const way of ways) {
+           assert.ok(violations.some((v) => v.includes(`by=${way}`)),
+                     `${way} refused by the policy: ${violations}`);
+         }
+         assert.deepEqual([...host.requests].sort(), ['/', '/lifeexp.js', '/xterm.css', '/xterm.js']);
+       } finally {
+         await run.close();
+         host.server.close();
+       }
+     });
+
+test('the row width: 80 where 80 columns of the font fit, else 40 (smaller type below 40)',
+     async () => {
+       for (const [width, columns] of [[kWidePage, 80], [800, 80], [770, 40], [kNarrowPage, 40],
+                                       [320, 40]]) {
+         const run = await PageRun.open(browser, PAGE_URL, {width});
+         try {
+           assert.equal((await run.state()).columns, columns, `a page ${width} pixels wide`);
+           const right = await run.page.$eval('.xterm-screen', (e) => e.getBoundingClientRect().right);
+           assert.ok(right <= width, `the terminal fits a page ${width} pixels wide (${right})`);
+           await assertClean(run);
+         } finally {
+           await run.close();
+         }
+       }
+     });
+
+test('a phone: a tap on the terminal gives it the on-screen keyboard, which types answers',
+     async () => {
+       await withRuns(40, {width: 390, height: 844, mobile: true}, async (run, native) => {
+         const page = run.page;
+         await page.evaluate(() => document.activeElement.blur());
+         const box = await page.$eval('#terminal', (e) => {
+           const r = e.getBoundingClientRect();
+           return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+         });
+         await page.touchscreen.tap(box.x, box.y);
+         assert.ok(await page.evaluate(
+             () => document.activeElement.classList.contains('xterm-helper-textarea')));
+         // An on-screen keyboard enters text without key events of its own
+         // (Input.insertText), or composes it first and then commits it; at
+         // a person's pace (the terminal finishes a composition in a timer).
+         const session = await page.createCDPSession();
+         const onScreen = async (method, text, extra = {}) => {
+           await session.send(method, {text, ...extra});
+           await sleep(50);
+         };
+         await onScreen('Input.insertText', '7');
+         await onScreen('Input.imeSetComposition', '0', {selectionStart: 1, selectionEnd: 1});
+         await onScreen('Input.insertText', '0');
+         const screen = await typeOnBoth(run, native, [['Enter']], 'after 7, 0 and Enter');
+         assert.ok(screen.rows.includes(`${kAgePrompt}70`), JSON.stringify(screen.rows));
+       });
+     });
+
+test('screen reader mode: the screen\'s rows are there for a screen reader, and keys still work',
+     async () => {
+       const run = await PageRun.open(browser, PAGE_URL);
+       try {
+         const page = run.page;
+         await page.click('#screen-reader');
+         assert.equal(await page.$eval('#screen-reader', (e) => e.getAttribute('aria-pressed')), 'true');
+         const tree = () => page.$eval('.xterm-accessibility-tree', (e) => e.textContent);
+         await page.waitForFunction(
+             (prompt) => document.querySelector('.xterm-accessibility-tree')?.textContent.includes(prompt),
+             {timeout: 5000}, kAgePrompt.trimEnd());
+         await run.type(['70\r']);
+         await run.settled();
+         await page.waitForFunction(
+             () => document.querySelector('.xterm-accessibility-tree').textContent.includes('What is your sex?'),
+             {timeout: 5000});
+         assert.ok((await tree()).includes(`${kAgePrompt.trimEnd()} 70`));
+         await assertClean(run);
+       } finally {
+         await run.close();
+       }
+     });
