@@ -85,12 +85,27 @@
       screenReaderMode: screenReader.getAttribute('aria-pressed') === 'true',
     });
     terminal.open(host);
+    takeTextWithoutKeys(terminal.textarea);
     terminal.onData(receive);
     terminal.onBell(ring);
     terminal.focus();
     state.terminal = terminal;
     state.columns = width;
     state.phase = 'running';
+  }
+
+  // In screen reader mode the terminal leaves text that arrives with no key
+  // event (what an on-screen keyboard enters at once) to the screen reader
+  // alone; it is typed here as well, so that a phone types in that mode too.
+  // Text that comes with a key event is the terminal's own in either mode.
+  function takeTextWithoutKeys(textarea) {
+    let keyDown = false;
+    textarea.addEventListener('keydown', () => { keyDown = true; }, true);
+    textarea.addEventListener('keyup', () => { keyDown = false; }, true);
+    textarea.addEventListener('input', (e) => {
+      if (!terminal.options.screenReaderMode || keyDown || e.isComposing) return;
+      if (e.inputType === 'insertText' && e.data) terminal.input(e.data);
+    });
   }
 
   function write(bytes) {

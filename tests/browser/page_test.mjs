@@ -216,6 +216,9 @@ const kEditingCases = [
    ['ab', ['ArrowLeft'], ['ArrowLeft'], ['ArrowRight'], ['Tab'], 'é½', ['Control', 'PageDown']]],
   ['an entry longer than the row, edited at its start',
    ['7'.repeat(60), ['Escape'], '6'.repeat(90), ['Insert'], ['ArrowLeft'], 'x']],
+  ['an entry over two rows: the cursor up to the first and down again',
+   ['5'.repeat(70), ...Array(60).fill(['ArrowLeft']), ...Array(50).fill(['ArrowRight']), ['End'],
+    ...Array(40).fill(['ArrowLeft']), 'y', ['End'], ['Backspace']]],
 ];
 
 test('editing keys: the same rows and cursor as on a terminal', {concurrency: kParallelRuns},
@@ -343,33 +346,38 @@ test('the row width: 80 where 80 columns of the font fit, else 40 (smaller type 
        }
      });
 
-test('a phone: a tap on the terminal gives it the on-screen keyboard, which types answers',
-     async () => {
-       await withRuns(40, {width: 390, height: 844, mobile: true}, async (run, native) => {
-         const page = run.page;
-         await page.evaluate(() => document.activeElement.blur());
-         const box = await page.$eval('#terminal', (e) => {
-           const r = e.getBoundingClientRect();
-           return {x: r.x + r.width / 2, y: r.y + r.height / 2};
-         });
-         await page.touchscreen.tap(box.x, box.y);
-         assert.ok(await page.evaluate(
-             () => document.activeElement.classList.contains('xterm-helper-textarea')));
-         // An on-screen keyboard enters text without key events of its own
-         // (Input.insertText), or composes it first and then commits it; at
-         // a person's pace (the terminal finishes a composition in a timer).
-         const session = await page.createCDPSession();
-         const onScreen = async (method, text, extra = {}) => {
-           await session.send(method, {text, ...extra});
-           await sleep(50);
-         };
-         await onScreen('Input.insertText', '7');
-         await onScreen('Input.imeSetComposition', '0', {selectionStart: 1, selectionEnd: 1});
-         await onScreen('Input.insertText', '0');
-         const screen = await typeOnBoth(run, native, [['Enter']], 'after 7, 0 and Enter');
-         assert.ok(screen.rows.includes(`${kAgePrompt}70`), JSON.stringify(screen.rows));
-       });
-     });
+// A phone, with screen reader mode off and on: a tap on the terminal gives
+// it the keys, and text from the on-screen keyboard is typed into the entry.
+for (const screenReader of [false, true]) {
+  test(`a phone${screenReader ? ' in screen reader mode' : ''}: a tap on the terminal ` +
+       'gives it the on-screen keyboard, which types answers', async () => {
+    await withRuns(40, {width: 390, height: 844, mobile: true}, async (run, native) => {
+      const page = run.page;
+      if (screenReader) await page.tap('#screen-reader');
+      await page.evaluate(() => document.activeElement.blur());
+      const box = await page.$eval('#terminal', (e) => {
+        const r = e.getBoundingClientRect();
+        return {x: r.x + r.width / 2, y: r.y + r.height / 2};
+      });
+      await page.touchscreen.tap(box.x, box.y);
+      assert.ok(await page.evaluate(
+          () => document.activeElement.classList.contains('xterm-helper-textarea')));
+      // An on-screen keyboard enters text without key events of its own
+      // (Input.insertText), or composes it first and then commits it; at a
+      // person's pace (the terminal finishes a composition in a timer).
+      const session = await page.createCDPSession();
+      const onScreen = async (method, text, extra = {}) => {
+        await session.send(method, {text, ...extra});
+        await sleep(50);
+      };
+      await onScreen('Input.insertText', '7');
+      await onScreen('Input.imeSetComposition', '0', {selectionStart: 1, selectionEnd: 1});
+      await onScreen('Input.insertText', '0');
+      const screen = await typeOnBoth(run, native, [['Enter']], 'after 7, 0 and Enter');
+      assert.ok(screen.rows.includes(`${kAgePrompt}70`), JSON.stringify(screen.rows));
+    });
+  });
+}
 
 test('screen reader mode: the screen\'s rows are there for a screen reader, and keys still work',
      async () => {
