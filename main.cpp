@@ -51,6 +51,13 @@ int reportOutputFailure(const OutputFailure& failure) {
     return kFailureStatus;
 }
 
+// Input that could not be read ended the run as the end of input does; one
+// line then says why, and the status is 1.
+int reportInputFailure(int error) {
+    std::fprintf(stderr, "lifeexp: cannot read input: %s\n", std::strerror(error));
+    return kFailureStatus;
+}
+
 // A terminal that cannot be put into raw mode at start-up: nothing has been
 // shown or changed; one line says why, and the status is 1.
 int reportTerminalFailure(const TerminalSettingsFailure& failure) {
@@ -141,6 +148,7 @@ struct Run {
     const Answers* answers;  // with --answers
     Transcript& transcript;
     TypedFrom typedFrom;
+    int readError = 0;  // the errno of input that could not be read
 };
 
 RunResult runOn(Display& shown, KeySource& keys, Run& run, int width) {
@@ -162,7 +170,9 @@ RunResult runOnStreams(Run& run, int width) {
     FdSink output(STDOUT_FILENO);
     StreamDisplay display(output, width);
     StreamKeySource keys(STDIN_FILENO);
-    return runOn(display, keys, run, width);
+    RunResult result = runOn(display, keys, run, width);
+    run.readError = keys.readError();
+    return result;
 }
 
 // Raw-mode keys and the on-screen editor; the session leaves the terminal as
@@ -244,7 +254,9 @@ int main(int argc, char* argv[]) {
     }
 
     int status = kRunEndedStatus;
-    if (options.strict) {
+    if (run.readError != 0) {
+        status = reportInputFailure(run.readError);
+    } else if (options.strict) {
         const StrictVerdict verdict = strictVerdict(*result, run.typedFrom);
         if (!verdict.message.empty())
             std::fprintf(stderr, "lifeexp: %s\n", verdict.message.c_str());

@@ -39,6 +39,7 @@ bool StreamKeySource::fill() {
                 continue;
             }
             ended_ = true;  // cannot wait for input: as good as none left
+            readError_ = errno;
         } else if ((ready[1].revents & POLLIN) != 0 && takeInterrupt()) {
             return false;
         } else if (ready[0].revents != 0) {
@@ -46,10 +47,13 @@ bool StreamKeySource::fill() {
             if (got > 0) {
                 bufferBegin_ = 0;
                 bufferEnd_ = static_cast<std::size_t>(got);
-            } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-                // End of input, or input that cannot be read (a closed
+            } else if (got == 0) {
+                ended_ = true;
+            } else if (errno != EINTR && errno != EAGAIN) {
+                // Input that cannot be read (a directory, a closed
                 // descriptor, an I/O error): no key will come again.
                 ended_ = true;
+                readError_ = errno;
             }
         }
         if (ended_) decoder_.finish(decoded_);

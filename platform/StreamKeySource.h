@@ -16,7 +16,9 @@ namespace lifeexp {
 // (platform/Interrupt.h) comes first, as Break; while it blocks for input an
 // interrupt wakes it with Break, also one that arrives after the note was
 // looked at and before the wait began. After end of input, or an error
-// reading, it gives EndOfInput from then on and reads no more.
+// reading, it gives EndOfInput from then on and reads no more; an error is
+// kept, so that the run, which ends as at end of input, can then say that
+// the input could not be read.
 class StreamKeySource final : public KeySource {
 public:
     // `beforeWait` (for tests) runs each time the source is about to block
@@ -24,6 +26,10 @@ public:
     explicit StreamKeySource(int fd, void (*beforeWait)() = nullptr)
         : fd_(fd), beforeWait_(beforeWait) {}
     Key nextKey() override;
+
+    // The errno of the failure that ended the input; 0 when it ended (or has
+    // not yet) as a stream ends.
+    int readError() const { return readError_; }
 
 private:
     // Reads and decodes until a key is ready or the input ends; false when
@@ -39,6 +45,7 @@ private:
     std::size_t bufferBegin_ = 0;
     std::size_t bufferEnd_ = 0;
     bool ended_ = false;
+    int readError_ = 0;
 };
 
 }  // namespace lifeexp

@@ -162,12 +162,31 @@ TEST(StreamProgram, InputEndingAtTheFirstPromptIsTheBreakStop) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(StreamProgram, StandardInputNotOpenAtAllIsTheEndOfInput) {
-    Pipe out;
-    const pid_t pid = spawn(kClose, out.write, STDERR_FILENO);
-    out.closeWrite();
-    EXPECT_EQ(readAll(out.read), kOpening + "\n*Break*\n");
-    EXPECT_EQ(waitExit(pid), 0);
+// Input that cannot be read ends the run as the end of input does, on the
+// same screen; then one line says why, and the status is 1.
+TEST(StreamProgram, InputThatCannotBeReadEndsAsTheEndOfInputThenOneLine) {
+    struct Case {
+        const char* what;
+        int in;
+        int error;
+    };
+    const Case cases[] = {
+        {"a directory", open("/", O_RDONLY | O_DIRECTORY | O_CLOEXEC), EISDIR},
+        {"open for writing only", open("/dev/null", O_WRONLY | O_CLOEXEC), EBADF},
+        {"not open at all", kClose, EBADF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Pipe out, err;
+        const pid_t pid = spawn(c.in, out.write, err.write);
+        if (c.in != kClose) close(c.in);
+        out.closeWrite();
+        err.closeWrite();
+        EXPECT_EQ(readAll(out.read), kOpening + "\n*Break*\n");
+        EXPECT_EQ(readAll(err.read),
+                  std::string("lifeexp: cannot read input: ") + std::strerror(c.error) + "\n");
+        EXPECT_EQ(waitExit(pid), 1);
+    }
 }
 
 TEST(StreamProgram, AgeUnderTwentyIsTheNormalEnd) {
