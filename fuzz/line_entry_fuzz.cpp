@@ -34,7 +34,11 @@ using testing::FakeDisplay;
 
 // The checks are no code under test: without coverage feedback from them, the
 // fuzzer keeps no input for the checks' own branches, and they run faster.
+#if defined(__clang__)
 #define CHECKS_ONLY [[clang::no_sanitize("coverage")]]
+#else
+#define CHECKS_ONLY
+#endif
 
 CHECKS_ONLY void require(bool ok, const char* what) {
     if (ok) return;
