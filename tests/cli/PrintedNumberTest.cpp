@@ -20,7 +20,7 @@ struct Case {
     std::optional<std::string> difference;
 };
 
-TEST(PrintedNumberTest, DifferencesAreExactToSevenDigits) {
+TEST(PrintedNumber, DifferencesAreExactToSevenDigits) {
     const Case cases[] = {
         {" 73.3", " 71.8", "1.5"},
         {" 71.9", " 71.8", ".1"},  // the Reals' difference prints .0999985
@@ -64,7 +64,7 @@ std::string fixedForm(long coefficient, int places) {
     return fraction.empty() ? text : text + "." + fraction;
 }
 
-TEST(PrintedNumberTest, SevenDigitsComeBackAsTheyWere) {
+TEST(PrintedNumber, SevenDigitsComeBackAsTheyWere) {
     // Every decimal of up to seven digits at every magnitude of the fixed
     // form: the nearest Real would print some of them with another seventh
     // digit (8875.98 as 8875.981).
@@ -77,7 +77,7 @@ TEST(PrintedNumberTest, SevenDigitsComeBackAsTheyWere) {
     }
 }
 
-TEST(PrintedNumberTest, PrintedNumberDropsTheLeadingBlank) {
+TEST(PrintedNumber, PrintedNumberDropsTheLeadingBlank) {
     EXPECT_EQ(printedNumber(parseNumber("72.3", 0).value), "72.3");
     EXPECT_EQ(printedNumber(real(-.5)), "-.5");
     EXPECT_EQ(printedNumber(real(0)), "0");

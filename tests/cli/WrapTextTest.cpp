@@ -16,7 +16,7 @@ std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
     return lines;
 }
 
-TEST(WrapTextTest, BreaksAtBlanksWithinTheWidth) {
+TEST(WrapText, BreaksAtBlanksWithinTheWidth) {
     using Lines = std::vector<std::string>;
     EXPECT_EQ(wrapped("abc def", 7), (Lines{"abc def"}));         // exactly the width
     EXPECT_EQ(wrapped("abc defg", 7), (Lines{"abc", "  defg"}));  // one over

@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, GoldenTranscript, testing::ValuesIn(transcriptNam
 
 // The list of lines that can overflow, held against the runs: every line of it
 // has a golden run that stops there, and no golden run stops at another line.
-TEST(LinesThatCanOverflow, AreTheLinesWhereGoldenRunsStop) {
+TEST(GoldenTranscriptStops, AreAtTheLinesThatCanOverflow) {
     constexpr std::string_view kStop = "\nOverflow in line ";
     std::set<int> stopLines;
     for (const std::string& name : transcriptNames()) {
