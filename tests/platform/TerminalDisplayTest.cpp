@@ -17,21 +17,25 @@ namespace {
 
 constexpr std::string_view kStart = "\x1b[H\x1b[2J\x1b[?25l";  // clear, cursor hidden
 
+// Text written from the cursor at (row, column) as the row model writes it:
+// the advance after the last column included.
+void write(Display& display, int row, int column, std::string_view text) {
+    for (char c : text) {
+        display.writeCell(row, column, static_cast<std::uint8_t>(c));
+        if (++column == display.width()) {
+            display.advanceLine(row);
+            row = row == kTextRows ? kTextRows : row + 1;
+            column = 0;
+        }
+    }
+}
+
 class TerminalDisplayBytes : public ::testing::Test {
 protected:
     TerminalDisplayBytes() { display.clear(); }
 
-    // Text written from the cursor at (row, column), as the row model writes
-    // it: the advance after the last column included.
     void write(int row, int column, std::string_view text) {
-        for (char c : text) {
-            display.writeCell(row, column, static_cast<std::uint8_t>(c));
-            if (++column == display.width()) {
-                display.advanceLine(row);
-                row = row == kTextRows ? kTextRows : row + 1;
-                column = 0;
-            }
-        }
+        lifeexp::write(display, row, column, text);
     }
 
     // What was sent after the start-up.
@@ -86,19 +90,6 @@ TEST_F(TerminalDisplayBytes, AScrollIsSentAtOnce) {
     for (int row = 1; row < kTextRows; ++row) expected += "\r\n";
     expected += std::string(80, 'z') + "\r\n\x1b[A\x1b[79C\x1b[3 q\x1b[?25h";
     EXPECT_EQ(sent(), expected);
-}
-
-// Text written from the cursor at (row, column) as the row model writes it:
-// the advance after the last column included.
-void write(Display& display, int row, int column, std::string_view text) {
-    for (char c : text) {
-        display.writeCell(row, column, static_cast<std::uint8_t>(c));
-        if (++column == display.width()) {
-            display.advanceLine(row);
-            row = row == kTextRows ? kTextRows : row + 1;
-            column = 0;
-        }
-    }
 }
 
 // The display on a VT of the given size; `burst()` is what one key wait sent.

@@ -15,24 +15,18 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "questionnaire/OverflowLines.h"
+#include "support/ReadFile.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using lifeexp::testing::readFile;
 
 constexpr auto kTimeout = std::chrono::seconds(20);
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 struct RunResult {
     std::string output;

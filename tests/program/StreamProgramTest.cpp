@@ -14,25 +14,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
+
+#include "support/ReadFile.h"
 
 extern char** environ;
 
 namespace lifeexp {
 namespace {
 
+using testing::readFile;
 using Clock = std::chrono::steady_clock;
 constexpr auto kDeadline = std::chrono::seconds(10);
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Everything before the first key wait: the introduction, then the age
 // prompt, as the golden under-20 run shows them before the echo of its answer.

@@ -18,10 +18,10 @@ import struct
 import subprocess
 import sys
 import termios
-import time
 import unittest
 
 import scripted
+from terminal import Pane, wait_for
 
 PROGRAM = None
 TIMEOUT = 10
@@ -184,42 +184,11 @@ class UsageErrors(unittest.TestCase):
         self.assertTrue(result.stderr.startswith(b"lifeexp: extra operand '--help'\n"))
 
 
-def wait_for(what, probe):
-    deadline = time.monotonic() + TIMEOUT
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.02)
-
-
-class Pane:
-    """The program in a tmux pane of its own server, width x 30 cells."""
-
-    def __init__(self, test, arguments, width):
-        self.socket = f"lifeexp-cli-{os.getpid()}-{id(self)}"
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y", "30",
-                  shlex.join([PROGRAM, *arguments]) + "; sleep 600")
-        test.addCleanup(self.tmux, "kill-server")
-
-    def tmux(self, *arguments):
-        env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-        return subprocess.run(["tmux", "-u", "-L", self.socket, *arguments], env=env,
-                              check=True, capture_output=True, text=True).stdout
-
-    def rows(self):
-        return [row.rstrip() for row in self.tmux("capture-pane", "-p").split("\n")]
-
-    def send(self, text):
-        self.tmux("send-keys", "-H", *[f"{b:02x}" for b in text.encode()])
-
-
 @unittest.skipUnless(shutil.which("tmux"), "tmux not found (Debian package tmux)")
 class TerminalWidth(unittest.TestCase):
     def test_forty_columns_on_a_wide_terminal(self):
-        pane = Pane(self, ["--columns=40"], 80)
+        pane = Pane(shlex.join([PROGRAM, "--columns=40"]) + "; sleep 600", width=80)
+        self.addCleanup(pane.close)
         rows = wait_for("the age prompt", lambda: (lambda r: r if "What is your age in years?" in
                                                    r else None)(pane.rows()))
         # The rule of 60 dashes wraps after 40; so do the introduction's lines.

@@ -6,7 +6,8 @@ prompt on, and the cursor, with rows worked out by hand from the row model
 and the line editor's keys. Keys are sent as the bytes a terminal sends for
 them (xterm forms). Every way out checks that the terminal's settings
 (`stty -g`) are exactly those of before. A byte transcript through a
-pseudo-terminal pins down what is sent per key.
+pseudo-terminal pins down what is sent per key, its controls written as
+readable tokens (<hide>, <left 5>, <bell>).
 
 Usage: test_terminal.py PATH-TO-LIFEEXP
 """
@@ -25,9 +26,10 @@ import tempfile
 import time
 import unittest
 
+import scripted
+from terminal import PROMPT, TIMEOUT, Pane, descendants, kill_each, process_state, wait_for
+
 PROGRAM = None
-PROMPT = "What is your age in years? "  # 27 cells: the entry starts in column 27
-TIMEOUT = 10.0
 
 # The bytes of the keys, as xterm sends them.
 LEFT, RIGHT, UP = "\x1b[D", "\x1b[C", "\x1b[A"
@@ -88,131 +90,6 @@ def temporary_directory(test):
     directory = tempfile.mkdtemp(prefix="lifeexp-tty-")
     test.addCleanup(shutil.rmtree, directory, True)
     return directory
-
-
-def process_state(pid):
-    """The state letter of /proc/PID/stat ("T": stopped by a signal), or None
-    once the process is gone."""
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0]
-    except (OSError, IndexError):
-        return None
-
-
-def parents():
-    """Each running process's parent: {pid: ppid}."""
-    found = {}
-    for name in os.listdir("/proc"):
-        if name.isdigit():
-            try:
-                with open(f"/proc/{name}/stat") as stat:
-                    found[int(name)] = int(stat.read().rsplit(")", 1)[1].split()[1])
-            except (OSError, IndexError, ValueError):
-                pass
-    return found
-
-
-def descendants(pid):
-    """The processes below `pid`, however deep."""
-    parent_of = parents()
-    tree, below = set(), {pid}
-    while below:
-        tree |= below
-        below = {child for child, parent in parent_of.items() if parent in below}
-    return tree - {pid}
-
-
-def kill_each(pids):
-    """SIGKILL to each process by its own id, so that nothing a case started
-    outlives it (a job in its own process group, a program stopped, or one
-    spinning at its exit)."""
-    for pid in pids:
-        try:
-            os.kill(pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-
-
-def wait_for(what, probe, timeout=TIMEOUT):
-    """Polls `probe` until it returns a true value; fails naming `what`."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.01)
-
-
-class Pane:
-    """One tmux server with one pane, run by `command` in a shell."""
-
-    count = 0
-
-    def __init__(self, command, width=80, height=30):
-        Pane.count += 1
-        self.socket = f"lifeexp-test-{os.getpid()}-{Pane.count}"
-        env = dict(os.environ, LC_ALL="C.UTF-8", LANG="C.UTF-8")
-        self.env = env
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-x", str(width), "-y",
-                  str(height), command)
-        self.server = int(self.tmux("display", "-p", "#{pid}"))
-        self.tty = self.tmux("display", "-p", "#{pane_tty}").strip()
-
-    def tmux(self, *args):
-        return subprocess.run(["tmux", "-u", "-L", self.socket, *args], env=self.env,
-                              check=True, capture_output=True, text=True).stdout
-
-    def close(self):
-        """Ends the server and everything in its pane. The pane's processes
-        are killed first, by id: a hang-up from the server's end would be one
-        more way out, run at every case's end, unchecked."""
-        kill_each(descendants(self.server))
-        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
-        try:
-            wait_for("the tmux server's end",
-                     lambda: process_state(self.server) in (None, "Z"))
-        except AssertionError:
-            kill_each([self.server])
-            raise
-
-    def send(self, text):
-        """Types `text` as the terminal's bytes (UTF-8 for letters)."""
-        data = text.encode("utf-8")
-        self.tmux("send-keys", "-H", *[f"{b:02x}" for b in data])
-
-    def rows(self):
-        return [row.rstrip() for row in self.tmux("capture-pane", "-p").split("\n")]
-
-    def cursor(self):
-        x, y = self.tmux("display", "-p", "#{cursor_x},#{cursor_y}").split(",")
-        return int(x), int(y)
-
-    def prompt_row(self):
-        """The row of the (last) age prompt, once it is on the screen."""
-        def probe():
-            rows = self.rows()
-            found = [i for i, row in enumerate(rows) if row.startswith(PROMPT.rstrip())]
-            return (found[-1] + 1) if found else None
-        return wait_for("the age prompt", probe) - 1
-
-    def expect(self, top, rows, cursor):
-        """The rows from `top` on and the cursor (x, rows below `top`)."""
-        expected = ([row.rstrip() for row in rows], (cursor[0], top + cursor[1]))
-        def state():
-            return (self.rows()[top:top + len(rows)], self.cursor())
-        try:
-            wait_for("the expected screen", lambda: state() == expected)
-        except AssertionError:
-            actual = state()
-            raise AssertionError(f"screen rows/cursor\n  got:      {actual}\n"
-                                 f"  expected: {expected}") from None
-
-    def stty(self):
-        return subprocess.run(["stty", "-g", "-F", self.tty], check=True,
-                              capture_output=True, text=True).stdout.strip()
 
 
 class Run:
@@ -762,14 +639,5 @@ if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--job":
         run_job(sys.argv[2], sys.argv[3])
         sys.exit(0)
-    if len(sys.argv) < 2:
-        sys.exit(__doc__)
-    PROGRAM = os.path.abspath(sys.argv.pop(1))
-    result = unittest.main(verbosity=2, exit=False).result
-    if not result.wasSuccessful():
-        sys.exit(1)
-    if result.skipped:
-        # CTest's SKIP_RETURN_CODE: the tests that ran passed, some could not run.
-        reasons = sorted({reason for _, reason in result.skipped})
-        print(f"skipped {len(result.skipped)} tests: {'; '.join(reasons)}")
-        sys.exit(77)
+    PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None
+    scripted.main(__doc__)
