@@ -179,7 +179,9 @@ RunResult runOnStreams(Run& run, int width) {
 // it found it however the run ends.
 RunResult runOnTerminal(Run& run, int width) {
     TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO, width);
-    return runOn(terminal.display(), terminal.keys(), run, width);
+    RunResult result = runOn(terminal.display(), terminal.keys(), run, width);
+    run.readError = terminal.readError();
+    return result;
 }
 
 }  // namespace
@@ -234,11 +236,13 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    // Writes to a closed pipe fail with EPIPE instead of killing the process.
+    // Writes to a closed pipe fail with EPIPE, and beyond the file-size limit
+    // with EFBIG, instead of killing the process: an output failure.
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
     // Without the handler an interrupt would still end the run, just without
     // "*Break*"; nothing else depends on it.
     installInterruptHandler();

@@ -18,7 +18,9 @@ extern "C" void noteInterrupt(int) {
 }  // namespace
 
 bool installInterruptHandler() {
-    return wakeUp.open() && installNoteHandler(SIGINT, noteInterrupt);
+    // An interrupt ignored by whoever started the program (a background job
+    // of a non-interactive shell) stays ignored.
+    return wakeUp.open() && (isIgnored(SIGINT) || installNoteHandler(SIGINT, noteInterrupt));
 }
 
 bool takeInterrupt() {

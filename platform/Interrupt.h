@@ -7,7 +7,8 @@
 namespace lifeexp {
 
 // Installs the SIGINT handler (without SA_RESTART, so a blocked read or poll
-// returns EINTR) and creates the wake-up pipe. Safe to call more than once.
+// returns EINTR), unless SIGINT is found ignored, and creates the wake-up
+// pipe. Safe to call more than once.
 // Returns false, with errno set, when the pipe or the handler cannot be set up.
 bool installInterruptHandler();
 

@@ -1,11 +1,14 @@
 // The terminal's raw mode, entered in one place and left in one place. Every
-// way out of a run passes through leave(): the guard's destructor on a normal
-// end or an exception, the key wait before a terminating signal is raised
-// again or the process stops for job control, and std::terminate.
+// way out of a run passes through leave() or leaveNow(): the guard's
+// destructor on a normal end or an exception, the key wait before a
+// terminating signal is raised again or the process stops for job control,
+// std::terminate, and a signal handler that ends the process at once. None of
+// them waits for output to drain: the settings are put back at once.
 #pragma once
 
 #include <termios.h>
 
+#include <csignal>
 #include <exception>
 
 namespace lifeexp {
@@ -33,9 +36,20 @@ public:
     // as signals; no output processing (the display sends CR LF itself).
     // Throws TerminalSettingsFailure when the settings cannot be set.
     void enter();
-    // The settings exactly as found, and the terminal's normal cursor shown.
-    // Does nothing when not in raw mode.
+    // The settings exactly as found, and the terminal's normal cursor shown
+    // (written as all output is, so a terminating signal ends a write that
+    // blocks). Does nothing when not in raw mode.
     void leave() noexcept;
+    // The same without waiting for anything: the normal cursor only if the
+    // terminal takes it within a moment. Async-signal-safe.
+    void leaveNow() noexcept;
+    // leaveNow() for the raw mode in force, if any: what a signal handler does
+    // before it ends the process.
+    static void leaveActiveNow() noexcept;
+
+    // Whether the terminal's settings are still those of raw mode: after a
+    // stop, whoever had the terminal meanwhile may have changed them.
+    bool inForce() const;
 
 private:
     // std::terminate's way through leave().
@@ -44,7 +58,8 @@ private:
     int in_;
     int out_;
     termios found_;
-    bool raw_ = false;
+    termios rawSettings_;  // as entered
+    volatile std::sig_atomic_t raw_ = 0;
     std::terminate_handler previousTerminate_;
 
     static RawMode* active_;

@@ -209,6 +209,8 @@ void TerminalDisplay::park() {
 }
 
 void TerminalDisplay::redraw() {
+    // Whoever had the terminal meanwhile may have changed the cursor's shape.
+    shapeSent_.reset();
     out_ += kClearScreen;
     out_ += kHideCursor;
     cursorShown_ = false;

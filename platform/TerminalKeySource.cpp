@@ -65,7 +65,7 @@ TerminalKeySource::Wait TerminalKeySource::waitAndRead(int timeoutMs) {
     if (ready == 0) return Wait::TimedOut;
     if (ready < 0) {
         // EINTR: a signal, whose note the caller looks at next.
-        if (errno != EINTR) ended_ = true;
+        if (errno != EINTR) endInput(errno);
         return Wait::Ready;
     }
     if (fds[0].revents != 0) {
@@ -73,12 +73,20 @@ TerminalKeySource::Wait TerminalKeySource::waitAndRead(int timeoutMs) {
         const ssize_t got = read(fd_, buffer, sizeof buffer);
         if (got > 0) {
             decoder_.append(std::string_view(buffer, static_cast<std::size_t>(got)));
-        } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-            // A hung-up terminal reads as end of file or EIO.
-            ended_ = true;
+        } else if (got == 0 || (fds[0].revents & POLLHUP) != 0) {
+            // A terminal that hung up reads as end of file or EIO: the end
+            // of its session, by SIGHUP, as if the signal had come.
+            if (!noteHangUp()) endInput(got == 0 ? EIO : errno);
+        } else if (errno != EINTR && errno != EAGAIN) {
+            endInput(errno);
         }
     }
     return Wait::Ready;
+}
+
+void TerminalKeySource::endInput(int error) {
+    ended_ = true;
+    readError_ = error;
 }
 
 }  // namespace lifeexp

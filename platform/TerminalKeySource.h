@@ -7,7 +7,8 @@
 //
 // The key wait is also where the notes of the signal handlers are acted on:
 // an interrupt is the Break key, before any further input is read; the
-// job-control and terminating signals go to the session's handler.
+// other signals go to the session's handler; a terminal that hung up is
+// noted as its SIGHUP.
 #pragma once
 
 #include <chrono>
@@ -22,16 +23,22 @@ namespace lifeexp {
 class TerminalKeySource final : public KeySource {
 public:
     // `onSignal` gets each signal that takeTerminalSignal() reports; it
-    // returns only for SIGTSTP and SIGCONT.
+    // returns for all but the terminating ones.
     TerminalKeySource(int fd, std::function<void(int)> onSignal);
 
     Key nextKey() override;
+
+    // The errno of input that could not be read, which ended the input (a
+    // hang-up ends the run by SIGHUP instead); 0 when there was none.
+    int readError() const { return readError_; }
 
 private:
     enum class Wait { Ready, TimedOut };
     // Waits for input, an interrupt or a signal (at most `timeoutMs`, or
     // without a limit when it is -1) and reads whatever input there is.
     Wait waitAndRead(int timeoutMs);
+    // No key will come again: the input could not be read (`error`).
+    void endInput(int error);
     // How long the held bytes may still wait for the rest of their key; from
     // now on, when they have only just begun to be held.
     int msLeftForHeldKey();
@@ -41,7 +48,8 @@ private:
     TerminalKeyDecoder decoder_;  // the bytes read and not yet decoded
     // When the bytes held for an unfinished key were first seen held.
     std::optional<std::chrono::steady_clock::time_point> heldSince_;
-    bool ended_ = false;  // the terminal has hung up
+    bool ended_ = false;  // no more input: it could not be read
+    int readError_ = 0;
 };
 
 }  // namespace lifeexp

@@ -1,5 +1,6 @@
 #include "platform/TerminalSession.h"
 
+#include <poll.h>
 #include <sys/ioctl.h>
 
 #include <csignal>
@@ -13,8 +14,11 @@ namespace lifeexp {
 namespace {
 
 bool isTerminating(int signal) {
-    return signal == SIGTERM || signal == SIGHUP || signal == SIGQUIT;
+    return signal != 0 && signal != SIGTSTP && signal != SIGCONT && signal != SIGWINCH;
 }
+
+// How long the cursor's move below the rows may wait for the terminal.
+constexpr int kParkWaitMs = 50;
 
 }  // namespace
 
@@ -28,40 +32,64 @@ int rowWidthFor(int terminalColumns) {
     return terminalColumns > 0 && terminalColumns < 80 ? 40 : 80;
 }
 
-TerminalSession::SignalNotes::SignalNotes() {
+TerminalSession::SignalHandlers::SignalHandlers() {
     // Without them the signals keep their default actions: the run still
     // ends, only without restoring the terminal or printing "*Break*".
     installInterruptHandler();
-    installTerminalSignals();
+    installTerminalSignals(&RawMode::leaveActiveNow);
+}
+
+void TerminalSession::Output::write(std::string_view bytes) {
+    BlockingWrite writing;
+    fd_.write(bytes);
 }
 
 TerminalSession::TerminalSession(int inFd, int outFd, int rowWidth)
-    : mode_(inFd, outFd),
-      sink_(outFd),
-      display_(sink_, rowWidth),
+    : out_(outFd),
+      mode_(inFd, outFd),
+      output_(outFd),
+      display_(output_, rowWidth),
       keys_(inFd, [this](int signal) { actOnSignal(signal); }) {}
 
 TerminalSession::~TerminalSession() {
     mode_.leave();
+    restoreSignalDispositions();
     if (const int signal = takeTerminalSignal(); isTerminating(signal)) endBySignal(signal);
 }
 
 void TerminalSession::actOnSignal(int signal) {
-    if (signal == SIGCONT) {
-        // Continued after a stop that was not ours (SIGSTOP): whoever had the
-        // terminal meanwhile may have changed it.
-        takeTerminalBack();
-        return;
+    switch (signal) {
+        case SIGWINCH:
+            // The rows as the model has them, at the width of start-up.
+            display_.redraw();
+            return;
+        case SIGCONT:
+            // Continued after a stop that was not ours (SIGSTOP): whoever had
+            // the terminal meanwhile put their own settings back. A SIGCONT
+            // while running finds raw mode in force and changes nothing.
+            if (!mode_.inForce()) takeTerminalBack();
+            return;
+        case SIGTSTP:
+            park();
+            mode_.leave();
+            stopForJobControl();
+            takeTerminalBack();
+            return;
+        default:
+            park();
+            mode_.leaveNow();
+            endBySignal(signal);
     }
+}
+
+void TerminalSession::park() {
+    pollfd writable = {out_, POLLOUT, 0};
+    if (poll(&writable, 1, kParkWaitMs) != 1 || (writable.revents & POLLOUT) == 0) return;
     try {
         display_.park();
     } catch (const OutputFailure&) {
         // After a hang-up there is no terminal to write to; go on all the same.
     }
-    mode_.leave();
-    if (isTerminating(signal)) endBySignal(signal);
-    stopForJobControl();
-    takeTerminalBack();
 }
 
 void TerminalSession::takeTerminalBack() {

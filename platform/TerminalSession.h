@@ -1,8 +1,12 @@
 // A run on a terminal: raw mode for its whole length, the display and the
-// key source, and what the key wait does about job control and terminating
-// signals. main() constructs one when standard input and output are both a
-// terminal; its destructor leaves the terminal as it was found.
+// key source, and what the key wait does about the signals
+// (platform/TerminalSignals.h): a terminating one ends the run by that
+// signal, SIGTSTP suspends it, a SIGCONT after a stop and a SIGWINCH draw the
+// screen again. main() constructs one when standard input and output are both
+// a terminal; its destructor leaves the terminal as it was found.
 #pragma once
+
+#include <string_view>
 
 #include "platform/ByteSink.h"
 #include "platform/RawMode.h"
@@ -15,8 +19,8 @@ class TerminalSession {
 public:
     // `rowWidth` is 80 or 40; the terminal is at least as wide.
     TerminalSession(int inFd, int outFd, int rowWidth);
-    // Leaves raw mode; a terminating signal noted since the last key wait
-    // then ends the process by that signal.
+    // Leaves raw mode and puts back the signals' dispositions; a terminating
+    // signal noted since the last key wait then ends the process by it.
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -24,21 +28,40 @@ public:
     Display& display() { return display_; }
     KeySource& keys() { return keys_; }
 
+    // The errno of input that could not be read (not a hang-up, which ends
+    // the run by SIGHUP); 0 when there was none.
+    int readError() const { return keys_.readError(); }
+
 private:
+    // Writes to the terminal, which may block for as long as the terminal
+    // does not read; a terminating signal ends the process even then.
+    class Output final : public ByteSink {
+    public:
+        explicit Output(int fd) : fd_(fd) {}
+        void write(std::string_view bytes) override;
+
+    private:
+        FdSink fd_;
+    };
+
     void actOnSignal(int signal);
+    // Before the terminal is handed on: the cursor below the rows shown, if
+    // the terminal takes output within a moment.
+    void park();
     // After a stop: raw mode again and the screen drawn again, when the
     // terminal is still there.
     void takeTerminalBack();
 
-    // Installs the note-only handlers, so that no signal finds the terminal
-    // in raw mode without them.
-    struct SignalNotes {
-        SignalNotes();
+    // Installs the handlers, so that no signal finds the terminal in raw
+    // mode without them.
+    struct SignalHandlers {
+        SignalHandlers();
     };
 
-    SignalNotes notes_;
+    SignalHandlers handlers_;
+    int out_;
     RawMode mode_;  // entered before the rest is built, left after it is gone
-    FdSink sink_;
+    Output output_;
     TerminalDisplay display_;
     TerminalKeySource keys_;
 };

@@ -70,4 +70,10 @@ bool installNoteHandler(int signal, void (*handler)(int)) {
     return sigaction(signal, &action, nullptr) == 0;
 }
 
+bool isIgnored(int signal) {
+    struct sigaction found = {};
+    return sigaction(signal, nullptr, &found) == 0 && (found.sa_flags & SA_SIGINFO) == 0 &&
+           found.sa_handler == SIG_IGN;
+}
+
 }  // namespace lifeexp

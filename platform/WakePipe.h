@@ -31,4 +31,7 @@ private:
 // or poll returns EINTR. False on failure.
 bool installNoteHandler(int signal, void (*handler)(int));
 
+// Whether `signal` is ignored now (SIG_IGN).
+bool isIgnored(int signal);
+
 }  // namespace lifeexp

@@ -1,0 +1,341 @@
+#!/usr/bin/env python3
+"""lifeexp on a pseudo-terminal, ended and woken by signals.
+
+Each case runs the built program as the session leader of a pseudo-terminal
+of its own (or under a leader that passes nothing on), sends it signals while
+it waits for a key or while its output is blocked, and compares the
+terminal's settings (`stty -g`) before the run and after it, and the last
+bytes the terminal was sent (the normal cursor).
+
+Usage: test_terminal_signals.py PATH-TO-LIFEEXP
+"""
+
+import fcntl
+import os
+import resource
+import select
+import signal
+import struct
+import subprocess
+import sys
+import termios
+import threading
+import time
+import unittest
+
+import scripted
+from test_terminal import readable, terminal_bytes
+
+TIMEOUT = 10.0
+OPENING_END = terminal_bytes("years? <underline><show>")
+NORMAL_CURSOR = terminal_bytes("<normal><show>")
+
+# Every signal whose default action ends the process, but SIGINT (the break),
+# SIGPIPE and SIGXFSZ (ignored: the write fails instead) and SIGKILL.
+ASYNCHRONOUS = [signal.SIGHUP, signal.SIGQUIT, signal.SIGTERM, signal.SIGUSR1, signal.SIGUSR2,
+                signal.SIGALRM, signal.SIGVTALRM, signal.SIGPROF, signal.SIGXCPU, signal.SIGIO,
+                signal.SIGPWR, signal.SIGSTKFLT, signal.SIGRTMIN, signal.SIGRTMIN + 7,
+                signal.SIGRTMAX]
+FAULTS = [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SIGTRAP,
+          signal.SIGSYS, signal.SIGABRT]
+
+
+def wait_for(what, probe, timeout=TIMEOUT):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}")
+        time.sleep(0.005)
+
+
+def stty(fd):
+    return subprocess.run(["stty", "-g"], stdin=fd, check=True, capture_output=True,
+                          text=True).stdout.strip()
+
+
+def process_state(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0]
+    except (OSError, IndexError):
+        return None
+
+
+class PtyRun:
+    """The program on a pseudo-terminal of `columns` columns, as the session
+    leader with the terminal as its controlling terminal; `ignored` signals
+    are ignored when it starts, as a shell may leave them."""
+
+    def __init__(self, test, columns=80, ignored=(), env=None, arguments=()):
+        self.master, self.follower = os.openpty()
+        fcntl.ioctl(self.follower, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
+        self.before = stty(self.follower)
+        self.output = b""
+
+        def start():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            for sig in ignored:
+                signal.signal(sig, signal.SIG_IGN)
+
+        self.process = subprocess.Popen([scripted.PROGRAM, *arguments], stdin=self.follower,
+                                        stdout=self.follower, stderr=subprocess.DEVNULL,
+                                        preexec_fn=start, env=env)
+        test.addCleanup(self.close)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+        for fd in (self.master, self.follower):
+            try:
+                os.close(fd)
+            except OSError:
+                pass
+
+    def read_some(self, timeout=0.02):
+        if select.select([self.master], [], [], timeout)[0]:
+            try:
+                self.output += os.read(self.master, 65536)
+            except OSError:
+                pass
+
+    def read_until(self, what, probe):
+        def step():
+            self.read_some()
+            return probe(self.output)
+        wait_for(what, step)
+
+    def wait_for_key(self):
+        """Until the program waits for the age."""
+        self.read_until("the first key wait", lambda out: out.endswith(OPENING_END))
+
+    def type(self, keys, reply):
+        start = len(self.output)
+        os.write(self.master, keys)
+        self.read_until(f"the reply to {keys!r}", lambda out: out[start:] == reply)
+
+    def status(self):
+        """How the program ended, as a shell shows it (128 + a signal)."""
+        def ended():
+            self.read_some(0)
+            return self.process.poll() is not None
+        wait_for("the program's end", ended)
+        code = self.process.returncode
+        return 128 - code if code < 0 else code
+
+
+class FatalSignals(unittest.TestCase):
+    def end_by(self, sig):
+        run = PtyRun(self)
+        run.wait_for_key()
+        run.type(b"12", b"12")
+        os.kill(run.process.pid, sig)
+        self.assertEqual(run.status(), 128 + sig)
+        run.read_some(0.05)
+        self.assertEqual(stty(run.follower), run.before)
+        self.assertTrue(run.output.endswith(NORMAL_CURSOR), readable(run.output[-40:]))
+        return run
+
+    def test_every_terminating_signal_puts_the_terminal_back_and_ends_by_it(self):
+        for sig in ASYNCHRONOUS:
+            with self.subTest(signal.Signals(sig).name if sig < signal.SIGRTMIN else sig):
+                run = self.end_by(sig)
+                # Acted on at the key wait: the cursor first went to a fresh
+                # row below the entry.
+                self.assertIn(terminal_bytes("12<cr><lf><normal><show>"), run.output)
+
+    def test_faults_and_abort_put_the_terminal_back_and_end_by_their_signal(self):
+        for sig in FAULTS:
+            with self.subTest(signal.Signals(sig).name):
+                self.end_by(sig)
+
+    def test_a_terminating_signal_ends_the_run_while_its_output_is_blocked(self):
+        for sig in [signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1]:
+            with self.subTest(signal.Signals(sig).name):
+                run = PtyRun(self)
+                run.wait_for_key()
+                # Answers refused one after the other, and the terminal reads
+                # nothing of the output: the program blocks writing it.
+                os.set_blocking(run.master, False)
+                deadline = time.monotonic() + TIMEOUT
+                while time.monotonic() < deadline:
+                    try:
+                        os.write(run.master, b"x\r" * 512)
+                    except BlockingIOError:
+                        break
+                time.sleep(0.3)
+                self.assertGreater(struct.unpack("i", fcntl.ioctl(
+                    run.master, termios.FIONREAD, b"\0\0\0\0"))[0], 0)
+                self.assertIsNone(run.process.poll())
+                started = time.monotonic()
+                os.kill(run.process.pid, sig)
+                while run.process.poll() is None and time.monotonic() - started < TIMEOUT:
+                    time.sleep(0.001)
+                elapsed = time.monotonic() - started
+                self.assertIsNotNone(run.process.poll(), "still blocked")
+                self.assertEqual(run.status(), 128 + sig)
+                self.assertEqual(stty(run.follower), run.before)
+                print(f"\n{signal.Signals(sig).name} to exit with output blocked: "
+                      f"{elapsed * 1000:.0f} ms", file=sys.stderr)
+
+
+class OtherSignals(unittest.TestCase):
+    def test_a_stream_of_signals_does_not_hold_back_a_lone_esc(self):
+        run = PtyRun(self)
+        run.wait_for_key()
+        run.type(b"12", b"12")
+        stop = threading.Event()
+
+        def keep_signalling():
+            while not stop.is_set():
+                os.kill(run.process.pid, signal.SIGCONT)
+                time.sleep(0.005)
+
+        signaller = threading.Thread(target=keep_signalling)
+        start = len(run.output)
+        os.write(run.master, b"\x1b")
+        signaller.start()
+        try:
+            # The entry is erased while the signals keep coming.
+            run.read_until("the Esc key", lambda out: out[start:].endswith(
+                terminal_bytes("<hide><left 2>  <left 2><show>")))
+            self.assertFalse(stop.is_set())
+        finally:
+            stop.set()
+            signaller.join()
+        run.type(b"5", b"5")
+
+    def test_sigcont_without_a_stop_changes_nothing(self):
+        run = PtyRun(self)
+        run.wait_for_key()
+        raw = stty(run.follower)
+        os.kill(run.process.pid, signal.SIGCONT)
+        time.sleep(0.3)
+        run.read_some()
+        self.assertTrue(run.output.endswith(OPENING_END), readable(run.output[-60:]))
+        run.type(b"4", b"4")
+        self.assertEqual(stty(run.follower), raw)
+
+    def test_sigcont_after_a_stop_takes_the_terminal_back(self):
+        run = PtyRun(self)
+        run.wait_for_key()
+        run.type(b"4", b"4")
+        raw = stty(run.follower)
+        os.kill(run.process.pid, signal.SIGSTOP)
+        wait_for("the stop", lambda: process_state(run.process.pid) == "T")
+        # As a shell does when it takes the terminal back from a stopped job.
+        subprocess.run(["stty", run.before], stdin=run.follower, check=True)
+        start = len(run.output)
+        os.kill(run.process.pid, signal.SIGCONT)
+        run.read_until("the screen drawn again", lambda out: out[start:].endswith(
+            terminal_bytes("years? 4<underline><show>")))
+        self.assertTrue(run.output[start:].startswith(terminal_bytes("<home><clear>")))
+        self.assertEqual(stty(run.follower), raw)
+        run.type(b"2", b"2")
+
+    def test_signals_found_ignored_stay_ignored(self):
+        ignored = [signal.SIGINT, signal.SIGTSTP, signal.SIGHUP, signal.SIGTERM]
+        run = PtyRun(self, ignored=ignored)
+        run.wait_for_key()
+        for sig in ignored:
+            os.kill(run.process.pid, sig)
+        time.sleep(0.3)
+        run.read_some()
+        self.assertEqual(process_state(run.process.pid), "S")
+        self.assertTrue(run.output.endswith(OPENING_END), readable(run.output[-60:]))
+        os.write(run.master, b"5\r")
+        self.assertEqual(run.status(), 0)
+        self.assertIn(b"you must be at least 20.", run.output)
+        self.assertTrue(run.output.endswith(NORMAL_CURSOR))
+        self.assertEqual(stty(run.follower), run.before)
+
+    def test_an_ignored_interrupt_stays_ignored_on_a_pipe(self):
+        def start():
+            signal.signal(signal.SIGINT, signal.SIG_IGN)
+        process = subprocess.Popen([scripted.PROGRAM], stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, preexec_fn=start)
+        self.addCleanup(process.kill)
+        wait_for("the age prompt", lambda: process_state(process.pid) == "S")
+        time.sleep(0.1)
+        os.kill(process.pid, signal.SIGINT)
+        out, _ = process.communicate(b"19\n", timeout=TIMEOUT)
+        self.assertTrue(out.endswith(b"years? 19\nSorry, you must be at least 20.\n\n"), out)
+        self.assertEqual(process.returncode, 0)
+
+
+def lead_without_passing_on(program, status_path):
+    """A session leader, as a terminal window's shell is, that runs `program`
+    in the foreground and passes no SIGHUP on when the terminal hangs up."""
+    signal.signal(signal.SIGHUP, signal.SIG_IGN)
+    pid = os.fork()
+    if pid == 0:
+        os.setpgid(0, 0)
+        signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+        os.tcsetpgrp(0, os.getpgrp())
+        signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+        signal.signal(signal.SIGHUP, signal.SIG_DFL)
+        os.execv(program, [program])
+    _, status = os.waitpid(pid, 0)
+    code = os.WEXITSTATUS(status) if os.WIFEXITED(status) else 128 + os.WTERMSIG(status)
+    with open(status_path + ".tmp", "w") as f:
+        f.write(str(code))
+    os.rename(status_path + ".tmp", status_path)
+
+
+class HangUp(unittest.TestCase):
+    def test_a_hang_up_ends_the_run_by_sighup_though_no_one_sends_it(self):
+        directory = __import__("tempfile").mkdtemp(prefix="lifeexp-hangup-")
+        status_path = os.path.join(directory, "status")
+        master, follower = os.openpty()
+
+        def start():
+            os.setsid()
+            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
+
+        leader = subprocess.Popen(
+            [sys.executable, os.path.abspath(__file__), "--lead", scripted.PROGRAM, status_path],
+            stdin=follower, stdout=follower, stderr=subprocess.DEVNULL, preexec_fn=start)
+        os.close(follower)
+        self.addCleanup(lambda: (leader.kill(), leader.wait()))
+        output = b""
+
+        def opening_done():
+            nonlocal output
+            if select.select([master], [], [], 0.02)[0]:
+                output += os.read(master, 4096)
+            return output.endswith(OPENING_END)
+
+        wait_for("the first key wait", opening_done)
+        os.close(master)
+        wait_for("the program's end", lambda: os.path.exists(status_path))
+        with open(status_path) as f:
+            self.assertEqual(f.read(), str(128 + signal.SIGHUP))
+
+
+class FileSizeLimit(unittest.TestCase):
+    def test_a_file_size_limit_is_an_output_failure(self):
+        golden = scripted.Golden("woman_50_lifestyle_example")
+        path = os.path.join(__import__("tempfile").mkdtemp(prefix="lifeexp-fsize-"), "out")
+
+        def start():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (2000, 2000))
+
+        with open(path, "wb") as out:
+            run = subprocess.run([scripted.PROGRAM], input=golden.input, stdout=out,
+                                 stderr=subprocess.PIPE, preexec_fn=start, timeout=TIMEOUT)
+        self.assertEqual(run.stderr, b"lifeexp: cannot write output: File too large\n")
+        self.assertEqual(run.returncode, 1)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), golden.output[:2000])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--lead":
+        lead_without_passing_on(sys.argv[2], sys.argv[3])
+        sys.exit(0)
+    scripted.main(__doc__)
