@@ -88,23 +88,37 @@ export class PageRun {
 
   // Types `keys` one after the other: each a text, typed as typeText()
   // types it, or an array naming a key and the modifiers held for it
-  // (puppeteer's names: ['ArrowLeft'], ['Control', 'End']).
+  // (puppeteer's names: ['ArrowLeft'], ['Control', 'End']). Returns how
+  // many keys were pressed.
   async type(keys) {
+    let pressed = 0;
     for (const key of keys) {
       if (typeof key === 'string') {
-        await this.typeText(key);
+        pressed += await this.typeText(key);
       } else {
         await this.press(...key);
+        ++pressed;
       }
     }
+    return pressed;
+  }
+
+  // Waits until the terminal has handed over `count` pieces of input since
+  // the last recordedInput(): a key press may be acknowledged before the
+  // page has handled it.
+  async received(count) {
+    await this.page.waitForFunction((n) => window.recordedInput.length >= n, {timeout: kTimeout},
+                                    count);
   }
 
   // Types `text` key by key as a person would at a keyboard: a line end is
   // Enter, a control character is Ctrl with its letter, Esc, Tab, Backspace
-  // and Del are their keys, everything else is typed as itself.
+  // and Del are their keys, everything else is typed as itself. Returns how
+  // many keys were pressed.
   async typeText(text) {
     const keyboard = this.page.keyboard;
-    for (let i = 0; i < text.length; ++i) {
+    let pressed = 0;
+    for (let i = 0; i < text.length; ++i, ++pressed) {
       const c = text[i];
       const code = c.charCodeAt(0);
       if (c === '\r' || c === '\n') {
@@ -121,11 +135,14 @@ export class PageRun {
       } else if (code >= 1 && code <= 26) {
         await this.press('Control', String.fromCharCode(code + 96));
       } else if (code < 32) {
-        throw new Error(`no key types the control code ${code}`);
+        // Ctrl-@ (Ctrl-Space), Ctrl-\\, Ctrl-], Ctrl-^ and Ctrl-_.
+        const keys = {0: 'Space', 28: 'Backslash', 29: 'BracketRight', 30: 'Digit6', 31: 'Slash'};
+        await this.press('Control', keys[code]);
       } else {
         await keyboard.type(c);
       }
     }
+    return pressed;
   }
 
   // Presses `key` with the modifiers before it held down (puppeteer's names).

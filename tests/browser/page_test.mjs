@@ -99,11 +99,12 @@ function typeAheadParts(keys) {
 async function typeOnBoth(run, native, keys, when) {
   let screen = null;
   for (const part of typeAheadParts(keys)) {
-    await run.type(part);
+    // Each key hands over one piece.
+    await run.received(await run.type(part));
     await run.settled();
     const pieces = await run.recordedInput();
     native.send(encoder.encode(pieces.join('')));
-    screen = await sameAsNative(run, native, when);
+    screen = await sameAsNative(run, native, `${when} (typed ${JSON.stringify(pieces.join(''))})`);
   }
   return screen;
 }
