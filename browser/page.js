@@ -43,14 +43,26 @@
     return width;
   }
 
+  // The width of a scroll bar beside the terminal's rows (none where scroll
+  // bars are drawn over the content, as on phones).
+  function scrollbarWidth() {
+    const probe = document.createElement('div');
+    probe.style.cssText = 'position:absolute;visibility:hidden;width:100px;overflow-y:scroll';
+    document.body.appendChild(probe);
+    const width = probe.offsetWidth - probe.clientWidth;
+    probe.remove();
+    return width;
+  }
+
   // The width the terminal's cells may take: the page's, less the frame
-  // around the terminal.
+  // around the terminal and its scroll bar.
   function availableWidth() {
     const page = getComputedStyle(document.body);
     const frame = getComputedStyle(host);
     const px = (style, ...names) => names.reduce((sum, name) => sum + parseFloat(style[name]), 0);
     return document.body.clientWidth - px(page, 'paddingLeft', 'paddingRight') -
-        px(frame, 'paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth');
+        px(frame, 'paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth') -
+        scrollbarWidth();
   }
 
   let fontSize = kFontSize;

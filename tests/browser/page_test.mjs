@@ -333,12 +333,12 @@ test('served by a static host, the page asks it for its files alone and can send
 
 test('the row width: 80 where 80 columns of the font fit, else 40 (smaller type below 40)',
      async () => {
-       for (const [width, columns] of [[kWidePage, 80], [800, 80], [770, 40], [kNarrowPage, 40],
+       for (const [width, columns] of [[kWidePage, 80], [820, 80], [800, 40], [kNarrowPage, 40],
                                        [320, 40]]) {
          const run = await PageRun.open(browser, PAGE_URL, {width});
          try {
            assert.equal((await run.state()).columns, columns, `a page ${width} pixels wide`);
-           const right = await run.page.$eval('.xterm-screen', (e) => e.getBoundingClientRect().right);
+           const right = await run.page.$eval('#terminal', (e) => e.getBoundingClientRect().right);
            assert.ok(right <= width, `the terminal fits a page ${width} pixels wide (${right})`);
            await assertClean(run);
          } finally {
