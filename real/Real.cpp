@@ -1,57 +1,52 @@
 #include "real/Real.h"
 
 #include <bit>
-#include <cmath>
-#include <cstdlib>
 
 #include "real/BitCast.h"
 #include "stop/RunStop.h"
 
 namespace lifeexp {
 
-namespace {
-
-constexpr double kSmallest = 0x1p-128;  // smallest positive Real
-
-}  // namespace
-
-RealResult detail::roundOutsideNormal(double exact) {
-    const double magnitude = std::fabs(exact);
-    if (magnitude >= 0x1p-126) return {Real(), RealStatus::Overflow};
+RealResult detail::roundOutsideInline(double exact) {
+    const double magnitude = exact < 0 ? -exact : exact;
     // Zero, or below the range: never rounded up into it.
-    if (magnitude < kSmallest) return {};
-    // Would be subnormal in single precision; scaled into its normal range by
-    // a power of two, which is exact both ways.
-    const float scaled = static_cast<float>(exact * 0x1p64);
-    return {Real(static_cast<double>(scaled) * 0x1p-64), RealStatus::Ok};
+    if (magnitude < 0x1p-128) return {};
+    // From (1 − 2^−25) × 2^126 up: the value itself is in single precision's
+    // normal range or beyond it, where the conversion rounds to 24 bits (or
+    // gives an infinity).
+    const float rounded = static_cast<float>(exact);
+    if (rounded >= 0x1p127f || rounded <= -0x1p127f) return {Real(), RealStatus::Overflow};
+    return {Real::fromExact(rounded), RealStatus::Ok};  // exponent byte 255
+}
+
+RealResult detail::addExactly(Real a, Real b) {
+    // The biased exponents of the doubles differ as the exponent bytes do. A
+    // zero has exponent 0 here, far below any Real's (at least 1023 − 129), so
+    // a zero operand also leaves the other one unchanged, and two zeros give
+    // zero below.
+    const auto binade = [](Real r) {
+        return static_cast<int>((bitCast<std::uint64_t>(r.value()) << 1) >> 53);
+    };
+    // Operands more than 24 binades apart: the larger one, unrounded.
+    const int difference = binade(a) - binade(b);
+    if (static_cast<unsigned>(difference + 24) > 48u) return {difference > 0 ? a : b};
+    return roundToReal(a.value() + b.value());  // exact: at most 49 significant bits
+}
+
+// A zero operand needs no test of its own: its product is 0, which
+// roundToReal returns as zero.
+RealResult detail::multiplyExactly(Real a, Real b) {
+    return roundToReal(a.value() * b.value());  // exact: at most 48 significant bits
+}
+
+RealResult detail::divideExactly(Real a, Real b) {
+    if (b.isZero()) return {Real(), RealStatus::DivisionByZero};  // 0 / 0 included
+    return roundToReal(a.value() / b.value());                    // a 53-bit quotient
 }
 
 void detail::stopFor(RealStatus status) {
     if (status == RealStatus::DivisionByZero) throw RunStop{StopCode::DivisionByZero};
     throw RunStop{StopCode::Overflow};
-}
-
-Real Real::fromBytes(std::array<std::uint8_t, 4> bytes) {
-    if (bytes[3] == 0) return Real();
-    const std::uint32_t significand = (1u << 23) | (std::uint32_t(bytes[2] & 0x7F) << 16) |
-                                      (std::uint32_t(bytes[1]) << 8) | bytes[0];
-    const double magnitude = std::ldexp(static_cast<double>(significand), int(bytes[3]) - 152);
-    return Real((bytes[2] & 0x80) ? -magnitude : magnitude);
-}
-
-std::array<std::uint8_t, 4> Real::toBytes() const {
-    const detail::RealParts p = detail::unpack(*this);
-    const std::uint8_t signBit = p.negative ? 0x80 : 0x00;
-    if (p.significand == 0) return {0, 0, signBit, 0};
-    return {static_cast<std::uint8_t>(p.significand & 0xFF),
-            static_cast<std::uint8_t>((p.significand >> 8) & 0xFF),
-            static_cast<std::uint8_t>(((p.significand >> 16) & 0x7F) | signBit),
-            static_cast<std::uint8_t>(p.exponent + 152)};
-}
-
-Real Real::fromInteger(std::int32_t n) {
-    if (n <= -(1 << 24) || n >= (1 << 24)) std::abort();  // a programming error
-    return Real(static_cast<double>(n));
 }
 
 RealResult Real::fromScaled(bool negative, std::uint64_t significand, int exponent) {
@@ -85,13 +80,14 @@ Sign sign(Real a) {
 }
 
 std::int16_t toIndex(Real a) {
-    const double magnitude = std::fabs(a.value());
+    const double magnitude = a.value() < 0 ? -a.value() : a.value();
     if (magnitude < 0.5) return 0;
     if (magnitude >= 65536.0) throw RunStop{StopCode::Overflow};
-    // Integer part plus one when the bit worth 1/2 is set; m + 0.5 is exact here.
-    const double rounded = std::floor(magnitude + 0.5);
-    const double whole = a.value() < 0 ? -rounded : rounded;
-    if (whole < -32768.0 || whole > 32767.0) throw RunStop{StopCode::Overflow};
+    // Integer part plus one when the bit worth 1/2 is set; m + 0.5 is exact
+    // here, and so is its conversion to a whole number, which drops the rest.
+    const auto rounded = static_cast<std::int32_t>(magnitude + 0.5);
+    const std::int32_t whole = a.value() < 0 ? -rounded : rounded;
+    if (whole < -32768 || whole > 32767) throw RunStop{StopCode::Overflow};
     return static_cast<std::int16_t>(whole);
 }
 

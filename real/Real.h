@@ -6,21 +6,30 @@
 // to 24 bits, to nearest, ties to even. A rounded magnitude of 2^127 or more is
 // an overflow; an exact magnitude below 2^−128 becomes zero.
 //
-// Every such value is exactly a double, so a Real holds one. Sums of operands
-// at most 24 binades apart and all products of two Reals are exact in a double;
-// a quotient is rounded to 53 bits first, which never changes its rounding to
-// 24 bits because 53 >= 2 × 24 + 2. The one rounding to 24 bits then happens in
-// roundToReal, where the range rules are decided once. The common case (a
-// result of 2^−126 or more, the normal range of single precision) is inline
-// here, so that the arithmetic costs about what hardware float does; the
-// 2^−128 to 2^−126 range and the stops are out of line in Real.cpp.
+// A Real is held as a float: the float whose bits are the Real's own (sign,
+// exponent byte e, fraction f), which for e of 1 to 254 is the normal float
+// 4 × the Real, and for e = 255 an infinity or a NaN. IEEE single precision
+// rounds a sum, product or quotient once to 24 bits, to nearest, ties to even,
+// wherever the result stays in its normal range, and a factor of 4 changes no
+// rounding; so each operation's inline path is the hardware operation on
+// these floats and one test of the result. Strictly between the smallest
+// normal float (a Real of 2^−128) and the infinities (2^126), that float is
+// the Real. The rest (a zero result, one below or beyond that range, an
+// exponent byte of 255 in or out, a division by zero, a sum of operands more
+// than 24 binades apart) takes the exact path out of line, in double: every
+// Real is exactly a double, sums of operands at most 24 binades apart and all
+// products of two Reals are exact there, and a quotient is rounded to 53 bits
+// first, which never changes its rounding to 24 bits because 53 >= 2 × 24 + 2.
+// The one rounding to 24 bits then happens in roundToReal, where the range
+// rules are decided once. An infinity or a NaN gives one again in any
+// operation, so the inline paths never need to look for exponent byte 255.
 #pragma once
 
 #include <array>
 #include <cfloat>
-#include <cmath>
 #include <compare>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 #include "real/BitCast.h"
@@ -51,9 +60,9 @@ struct RealResult;
 
 namespace detail {
 
-// roundToReal outside the normal range of single precision: magnitudes below
-// 2^−126, and those that round to 2^127 or more.
-RealResult roundOutsideNormal(double exact);
+// roundToReal outside the inline range: magnitudes below 2^−128, and those
+// that round to 2^126 or more.
+RealResult roundOutsideInline(double exact);
 
 }  // namespace detail
 
@@ -63,32 +72,80 @@ public:
 
     // The 4-byte model: significand bits 7–0, 15–8, sign and bits 22–16, then
     // the exponent byte. Exponent byte 0 is zero whatever the other bytes hold.
-    static Real fromBytes(std::array<std::uint8_t, 4> bytes);
-    std::array<std::uint8_t, 4> toBytes() const;
+    static constexpr Real fromBytes(std::array<std::uint8_t, 4> bytes) {
+        if (bytes[3] == 0) return Real();
+        return fromBits((std::uint32_t(bytes[2] & 0x80) << 24) | (std::uint32_t(bytes[3]) << 23) |
+                        (std::uint32_t(bytes[2] & 0x7F) << 16) | (std::uint32_t(bytes[1]) << 8) |
+                        bytes[0]);
+    }
+    constexpr std::array<std::uint8_t, 4> toBytes() const {
+        const std::uint32_t b = bits();
+        const auto signBit = static_cast<std::uint8_t>(b >> 24 & 0x80);
+        if (isZero()) return {0, 0, signBit, 0};
+        return {static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(b >> 8),
+                static_cast<std::uint8_t>((b >> 16 & 0x7F) | signBit),
+                static_cast<std::uint8_t>(b >> 23)};
+    }
 
     // n exactly; |n| must be below 2^24.
-    static Real fromInteger(std::int32_t n);
+    static constexpr Real fromInteger(std::int32_t n) {
+        if (n <= -(1 << 24) || n >= (1 << 24)) std::abort();  // a programming error
+        return Real(static_cast<float>(n) * 4);               // exact
+    }
 
     // ±significand × 2^exponent rounded once to a Real. Overflow when the
     // rounded magnitude is 2^127 or more; zero when the exact magnitude is
     // below 2^−128. |exponent| is expected to stay well inside ±10000.
     static RealResult fromScaled(bool negative, std::uint64_t significand, int exponent);
 
-    // The exact value.
-    constexpr double value() const { return value_; }
+    // The exact value, built from the bits.
+    constexpr double value() const {
+        const std::uint32_t b = bits();
+        const std::uint64_t sign = std::uint64_t(b >> 31) << 63;
+        if (isZero()) return bitCast<double>(sign);
+        const std::uint64_t exponent = (b >> 23 & 0xFF) - 152 + 23 + 1023;
+        return bitCast<double>(sign | exponent << 52 | std::uint64_t(b & 0x7FFFFF) << 29);
+    }
 
-    constexpr bool isZero() const { return value_ == 0.0; }
+    // A float holds no Real in its subnormal range: the exponent field is 0
+    // for zero alone.
+    constexpr bool isZero() const { return (bits() & 0x7F800000) == 0; }
 
-    // The same magnitude with the sign inverted (exact).
-    constexpr Real negated() const { return Real(-value_); }
+    // The same magnitude with the sign inverted (exact). Negation changes the
+    // sign bit alone, also of an infinity or a NaN.
+    constexpr Real negated() const { return Real(-held_); }
 
 private:
-    explicit constexpr Real(double exact) : value_(exact) {}
-    friend RealResult roundToReal(double exact);
-    friend RealResult detail::roundOutsideNormal(double exact);
-    friend consteval Real real(double exact);
+    explicit constexpr Real(float held) : held_(held) {}
+    static constexpr Real fromBits(std::uint32_t bits) { return Real(bitCast<float>(bits)); }
+    constexpr std::uint32_t bits() const { return bitCast<std::uint32_t>(held_); }
 
-    double value_ = 0.0;
+    // `exact` must be a Real: its bits come from the double's.
+    static constexpr Real fromExact(double exact) {
+        const auto b = bitCast<std::uint64_t>(exact);
+        const auto sign = static_cast<std::uint32_t>(b >> 63) << 31;
+        if (exact == 0) return fromBits(sign);
+        const auto exponentByte = static_cast<std::uint32_t>((b >> 52 & 0x7FF) - 1023 - 23 + 152);
+        return fromBits(sign | exponentByte << 23 | static_cast<std::uint32_t>(b >> 29 & 0x7FFFFF));
+    }
+
+    // The inline paths (see the top of this file): the hardware operation,
+    // and whether its result is the Real; when not, the exact path decides.
+    static bool sumInline(Real a, Real b, Real& sum);
+    static bool productInline(Real a, Real b, Real& product);
+    static bool quotientInline(Real a, Real b, Real& quotient);
+
+    friend RealResult roundToReal(double exact);
+    friend RealResult detail::roundOutsideInline(double exact);
+    friend consteval Real real(double exact);
+    friend RealResult add(Real a, Real b);
+    friend RealResult multiply(Real a, Real b);
+    friend RealResult divide(Real a, Real b);
+    friend Real operator+(Real a, Real b);
+    friend Real operator*(Real a, Real b);
+    friend Real operator/(Real a, Real b);
+
+    float held_ = 0.0f;  // the float whose bits are the Real's (see the top)
 };
 
 struct RealResult {
@@ -110,15 +167,37 @@ struct RealParts {
     int exponent = 0;
 };
 
-// Read straight from the double that holds the value: a non-zero Real is
-// always a normal double whose 29 low fraction bits are zero.
+// Straight from the Real's bytes.
 inline RealParts unpack(Real value) {
-    const auto bits = bitCast<std::uint64_t>(value.value());
-    const bool negative = (bits >> 63) != 0;
-    if (value.isZero()) return {negative, 0, 0};
-    const auto fraction = static_cast<std::uint32_t>((bits >> 29) & 0x7FFFFF);
-    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
-    return {negative, fraction | 0x800000, biased - 1023 - 23};
+    const std::array<std::uint8_t, 4> b = value.toBytes();
+    const bool negative = (b[2] & 0x80) != 0;
+    if (b[3] == 0) return {negative, 0, 0};
+    const std::uint32_t fraction =
+        std::uint32_t(b[2] & 0x7F) << 16 | std::uint32_t(b[1]) << 8 | b[0];
+    return {negative, fraction | 0x800000, int(b[3]) - 152};
+}
+
+// The exact paths of the operations, in double (see the top of this file).
+RealResult addExactly(Real a, Real b);
+RealResult multiplyExactly(Real a, Real b);
+RealResult divideExactly(Real a, Real b);
+
+// The inline path's test of a float result: strictly above the smallest
+// normal float and below the infinities, which leaves out zero, the subnormal
+// range, infinity and NaN.
+inline bool isInlineResult(float result) {
+    // The bits shifted left by one: the magnitude's, doubled, without the sign.
+    const std::uint32_t twice = bitCast<std::uint32_t>(result) << 1;
+    return twice - 2 * 0x00800001u < 2 * (0x7F800000u - 0x00800001u);
+}
+
+// A factor's or divisor's float times 1/4 is the Real's value itself,
+// exactly, when it lies above the smallest normal float: below it, and at it,
+// the quarter may have been rounded (a subnormal quarter can round up to the
+// smallest normal). An infinity or a NaN passes, as the operation then gives
+// an infinity or a NaN again.
+inline bool isExactQuarter(float quarter) {
+    return (bitCast<std::uint32_t>(quarter) & 0x7FFFFFFF) > 0x00800000;
 }
 
 // The run-time stop for a failed result: throws RunStop.
@@ -148,54 +227,96 @@ constexpr bool isReal(double exact) {
 void constantIsNotExactlyAReal();
 
 }  // namespace detail
+
 inline RealResult roundToReal(double exact) {
-    const double magnitude = std::fabs(exact);
-    // From 2^−126 up to the last magnitude that rounds below 2^127,
-    // (1 − 2^−25) × 2^127 excluded (a tie that goes up to the even 2^127):
-    // single precision's normal range, where the hardware conversion rounds to
-    // nearest even at the 24th bit.
-    if (magnitude >= 0x1p-126 && magnitude < 0x1.ffffffp126) [[likely]] {
-        return {Real(static_cast<double>(static_cast<float>(exact))), RealStatus::Ok};
+    const double magnitude = exact < 0 ? -exact : exact;
+    // From 2^−128 up to the last magnitude that rounds below 2^126,
+    // (1 − 2^−25) × 2^126 excluded (a tie that goes up to the even 2^126):
+    // 4 × the value lies in single precision's normal range, where the
+    // hardware conversion rounds to nearest even at the 24th bit.
+    if (magnitude >= 0x1p-128 && magnitude < 0x1.ffffffp125) [[likely]] {
+        return {Real(static_cast<float>(exact * 4)), RealStatus::Ok};
     }
-    return detail::roundOutsideNormal(exact);
+    return detail::roundOutsideInline(exact);
+}
+
+inline bool Real::sumInline(Real a, Real b, Real& sum) {
+    // Operands more than 24 binades apart give the larger one, unrounded. The
+    // hardware sum is that one too, save when the larger is a power of two
+    // and the smaller, of the other sign, is more than half a unit of the
+    // binade below it: then the sum is the float just below the power of two,
+    // whose fraction bits are all ones. A sum with those bits takes the exact
+    // path; so the inline path needs no look at the operands' binades.
+    sum = Real(a.held_ + b.held_);
+    return ((sum.bits() + 1) & 0x7FFFFF) != 0 && detail::isInlineResult(sum.held_);
+}
+
+// The factor divided by 4 first: 4a × b is the product's float. In a chain of
+// products that division waits for nothing, so the chain waits for one
+// multiplication each.
+inline bool Real::productInline(Real a, Real b, Real& product) {
+    const float factor = b.held_ * 0.25f;
+    product = Real(a.held_ * factor);
+    return detail::isInlineResult(product.held_) && detail::isExactQuarter(factor);
+}
+
+// The same with the divisor: 4a / b. A zero divisor gives an infinity or a
+// NaN, which takes the exact path.
+inline bool Real::quotientInline(Real a, Real b, Real& quotient) {
+    const float divisor = b.held_ * 0.25f;
+    quotient = Real(a.held_ / divisor);
+    return detail::isInlineResult(quotient.held_) && detail::isExactQuarter(divisor);
 }
 
 // The checked operations: they report a failure instead of stopping the run.
 inline RealResult add(Real a, Real b) {
-    // The biased exponents of the doubles differ as the exponent bytes do. A
-    // zero has exponent 0 here, far below any Real's (at least 1023 − 129), so
-    // a zero operand also leaves the other one unchanged, and two zeros give
-    // zero below.
-    const auto binade = [](Real r) {
-        return static_cast<int>((bitCast<std::uint64_t>(r.value()) << 1) >> 53);
-    };
-    // Operands more than 24 binades apart: the larger one, unrounded.
-    const int difference = binade(a) - binade(b);
-    if (static_cast<unsigned>(difference + 24) > 48u) [[unlikely]]
-        return {difference > 0 ? a : b};
-    return roundToReal(a.value() + b.value());  // exact: at most 49 significant bits
+    Real sum;
+    if (Real::sumInline(a, b, sum)) [[likely]]
+        return {sum};
+    return detail::addExactly(a, b);
 }
 
 inline RealResult subtract(Real a, Real b) { return add(a, b.negated()); }
 
-// A zero operand needs no test of its own in either: its product or quotient
-// is 0, which roundToReal returns as zero.
 inline RealResult multiply(Real a, Real b) {
-    return roundToReal(a.value() * b.value());  // exact: at most 48 significant bits
+    Real product;
+    if (Real::productInline(a, b, product)) [[likely]]
+        return {product};
+    return detail::multiplyExactly(a, b);
 }
 
 inline RealResult divide(Real a, Real b) {
-    if (b.isZero()) [[unlikely]]
-        return {Real(), RealStatus::DivisionByZero};  // 0 / 0 included
-    return roundToReal(a.value() / b.value());        // a 53-bit quotient, see above
+    Real quotient;
+    if (Real::quotientInline(a, b, quotient)) [[likely]]
+        return {quotient};
+    return detail::divideExactly(a, b);
 }
 
 // The operations of the program's arithmetic: a failure is the run-time stop
-// "Overflow" or "Division by zero" (a RunStop).
-inline Real operator+(Real a, Real b) { return detail::orStop(add(a, b)); }
-inline Real operator-(Real a, Real b) { return detail::orStop(subtract(a, b)); }
-inline Real operator*(Real a, Real b) { return detail::orStop(multiply(a, b)); }
-inline Real operator/(Real a, Real b) { return detail::orStop(divide(a, b)); }
+// "Overflow" or "Division by zero" (a RunStop). Their inline paths build no
+// RealResult, which none of them can fail.
+inline Real operator+(Real a, Real b) {
+    Real sum;
+    if (Real::sumInline(a, b, sum)) [[likely]]
+        return sum;
+    return detail::orStop(detail::addExactly(a, b));
+}
+
+inline Real operator-(Real a, Real b) { return a + b.negated(); }
+
+inline Real operator*(Real a, Real b) {
+    Real product;
+    if (Real::productInline(a, b, product)) [[likely]]
+        return product;
+    return detail::orStop(detail::multiplyExactly(a, b));
+}
+
+inline Real operator/(Real a, Real b) {
+    Real quotient;
+    if (Real::quotientInline(a, b, quotient)) [[likely]]
+        return quotient;
+    return detail::orStop(detail::divideExactly(a, b));
+}
 
 // Exact comparison; every zero equals every other zero.
 inline bool operator==(Real a, Real b) { return a.value() == b.value(); }
@@ -216,7 +337,7 @@ std::int16_t toIndex(Real a);
 // significant bits, in range): real(0.1) or real(1e39) does not compile.
 consteval Real real(double exact) {
     if (!detail::isReal(exact)) detail::constantIsNotExactlyAReal();
-    return Real(exact);
+    return Real::fromExact(exact);
 }
 
 }  // namespace lifeexp
