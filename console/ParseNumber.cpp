@@ -264,26 +264,34 @@ constexpr std::array<double, kMaxPower + 1> reciprocalTable() {
 
 constexpr auto kReciprocals24 = reciprocalTable();
 
+// The powers from 10^0 to 10^38 (the largest below 2^127) as Reals.
+consteval std::array<Real, 39> powerReals() {
+    std::array<Real, 39> table{};
+    for (std::size_t k = 0; k < table.size(); ++k) table[k] = real(kPowers24AsDouble[k]);
+    return table;
+}
+
+constexpr auto kPowerReals = powerReals();
+
 // Short form: digits below 2^24, so exact as a Real, multiplied by the Real
 // 10^e or divided by 10^−e rounded to 24 bits, the result rounded once to a
-// Real. For e below −38 the divisor lies outside the Real range but not
-// outside the double range: the quotient is formed from the two significands
-// all the same.
-//
-// The product of two 24-bit significands is exact in a double. The quotient
-// N / D is taken as N × fl(1/D): two roundings to 53 bits, so it lies within
-// 3 units of its 53rd bit of the exact quotient. That never changes its
-// rounding to 24 bits: with N and D below 2^24, the exact quotient is never a
-// midpoint between two 24-bit values and lies at least 1 / (2D) > 2^−25 units
-// of its 24th bit, that is 16 units of its 53rd, away from every midpoint
-// (the distance is |2N × 2^j − (2M + 1) D| / 2D for whole j ≥ 0, M; the
-// numerator is a non-zero whole number). Nor can it move across 2^−128: a
+// Real: Real arithmetic. For e below −38 the divisor lies outside the Real
+// range but not outside the double range: the quotient is formed from the two
+// significands all the same, as N × fl(1/D): two roundings to 53 bits, so it
+// lies within 3 units of its 53rd bit of the exact quotient. That never
+// changes its rounding to 24 bits: with N and D below 2^24, the exact quotient
+// is never a midpoint between two 24-bit values and lies at least 1 / (2D) >
+// 2^−25 units of its 24th bit, that is 16 units of its 53rd, away from every
+// midpoint (the distance is |2N × 2^j − (2M + 1) D| / 2D for whole j ≥ 0, M;
+// the numerator is a non-zero whole number). Nor can it move across 2^−128: a
 // quotient of two 24-bit significands lies at least 2^−25 of its size away
 // from every power of two.
 RealResult shortForm(bool negative, std::uint32_t digits, int e) {
-    const double n = negative ? -static_cast<double>(digits) : static_cast<double>(digits);
-    if (e >= 0) return roundToReal(n * kPowers24AsDouble[e]);
-    return roundToReal(n * kReciprocals24[-e]);
+    const Real magnitude = Real::fromInteger(static_cast<std::int32_t>(digits));
+    const Real n = negative ? magnitude.negated() : magnitude;
+    if (e >= 0) return multiply(n, kPowerReals[static_cast<std::size_t>(e)]);  // e <= 38
+    if (e >= -38) return divide(n, kPowerReals[static_cast<std::size_t>(-e)]);
+    return roundToReal(n.value() * kReciprocals24[-e]);
 }
 
 // a / b for significands of 56 bits: the quotient floor(a × 2^57 / b), 57 or
@@ -321,7 +329,63 @@ RealResult valueOf(const Decimal& d) {
 
 }  // namespace
 
+// The common form of an answer, read straight: an optional sign, digits with
+// at most one point among them, and behind them the end of the text or a
+// character that cannot go on with the number. False, with nothing read, for
+// anything else (a blank, an end character, an exponent, &, more than 18
+// digits), which the general reader takes, and reads the same way.
+bool readPlain(std::string_view text, std::size_t& position, Decimal& d) {
+    std::size_t p = position;
+    if (p < text.size() && text[p] == '&') return false;  // &H or &O
+    if (p < text.size() && (text[p] == '-' || text[p] == '+')) {
+        d.negative = text[p] == '-';
+        ++p;
+    }
+    int count = 0;
+    const auto takeDigits = [&] {
+        const std::size_t first = p;
+        for (; p < text.size(); ++p) {
+            const unsigned digit = static_cast<unsigned char>(text[p]) - unsigned('0');
+            if (digit > 9) break;
+            d.digits = d.digits * 10 + digit;
+        }
+        count += static_cast<int>(p - first);
+        return static_cast<int>(p - first);
+    };
+    takeDigits();
+    if (p < text.size() && text[p] == '.') {
+        ++p;
+        d.exponent = -takeDigits();
+    }
+    if (count > 18) return false;
+    if (p < text.size()) {
+        const char next = text[p];
+        if (isBlank(static_cast<unsigned char>(next))) return false;
+        switch (next) {
+            case '%':
+            case '#':
+            case '!':
+            case 'E':
+            case 'e':
+            case 'D':
+            case 'd':
+                return false;
+            default:
+                break;
+        }
+    }
+    position = p;
+    return true;
+}
+
 ParsedNumber parseNumber(std::string_view text, std::size_t position) {
+    Decimal plain;
+    std::size_t end = position;
+    if (readPlain(text, end, plain)) {
+        const RealResult r = valueOf(plain);
+        if (r.status != RealStatus::Ok) return {Real(), end, true};
+        return {r.value, end, false};
+    }
     Scanner s(text, position);
     Decimal d;
     if (s.peek() == '&') {
