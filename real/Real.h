@@ -22,7 +22,10 @@
 // first, which never changes its rounding to 24 bits because 53 >= 2 × 24 + 2.
 // The one rounding to 24 bits then happens in roundToReal, where the range
 // rules are decided once. An infinity or a NaN gives one again in any
-// operation, so the inline paths never need to look for exponent byte 255.
+// operation, so the inline paths never need to look for exponent byte 255;
+// and the bits of such a Real survive, since a float is only ever copied or
+// negated (IEEE 754's copy and negate touch no bit but the sign), never
+// converted, outside an operation whose NaN result the inline test rejects.
 #pragma once
 
 #include <array>
