@@ -7,12 +7,11 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-let panes = 0;
-
 export class NativePane {
   constructor(program, {columns = 80, rows = 24} = {}) {
-    this.socket = `lifeexp-page-test-${process.pid}-${++panes}`;
     this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lifeexp-pane-'));
+    // The server's socket in the pane's own directory, which close() removes.
+    this.socket = path.join(this.dir, 'tmux');
     this.statusFile = path.join(this.dir, 'status');
     // The program's status goes to a file; then the pane only waits. Ctrl-C
     // on the terminal interrupts the whole process group: the shell outlives it.
@@ -22,7 +21,7 @@ export class NativePane {
   }
 
   tmux(...args) {
-    return execFileSync('tmux', ['-u', '-L', this.socket, ...args], {
+    return execFileSync('tmux', ['-u', '-S', this.socket, ...args], {
       env: {...process.env, LC_ALL: 'C.UTF-8', LANG: 'C.UTF-8'},
       encoding: 'utf8',
     });

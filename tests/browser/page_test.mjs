@@ -149,15 +149,16 @@ function shownRows(rows) {
 
 async function withRuns(columns, pageOptions, body) {
   const native = new NativePane(PROGRAM, {columns});
-  const run = await PageRun.open(browser, PAGE_URL, pageOptions);
+  let run = null;
   try {
+    run = await PageRun.open(browser, PAGE_URL, pageOptions);
     assert.equal((await run.state()).columns, columns);
     await sameAsNative(run, native, 'at the first prompt');
     await body(run, native);
     await assertClean(run);
   } finally {
     native.close();
-    await run.close();
+    await run?.close();
   }
 }
 
