@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -33,6 +34,7 @@
 #include "platform/ByteSink.h"
 #include "platform/Interrupt.h"
 #include "platform/OutputFailure.h"
+#include "platform/PlainLineSession.h"
 #include "platform/RawMode.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeySource.h"
@@ -184,6 +186,14 @@ RunResult runOnTerminal(Run& run, int width) {
     return result;
 }
 
+// The terminal's own line discipline, and plain lines written to it.
+RunResult runOnPlainLines(Run& run, int width) {
+    PlainLineSession terminal(STDIN_FILENO, STDOUT_FILENO, width);
+    RunResult result = runOn(terminal.display(), terminal.keys(), run, width);
+    run.readError = terminal.readError();
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -200,11 +210,6 @@ int main(int argc, char* argv[]) {
         case Command::Run:
             break;
     }
-    if (options.plain) {
-        return reportUsageError(
-            {"option '--plain' is not available yet: this build has no plain-line terminal mode",
-             std::string(kHelpHint)});
-    }
     Answers answers;
     if (!options.answersPath.empty()) {
         if (const std::optional<UsageError> error = readAnswers(options.answersPath, answers)) {
@@ -216,9 +221,11 @@ int main(int argc, char* argv[]) {
     const bool onTerminal =
         options.answersPath.empty() && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
     int width = options.columns != 0 ? options.columns : 80;
+    bool plainLines = false;
     if (onTerminal) {
         const int columns = terminalColumns(STDOUT_FILENO);
-        if (options.columns != 0 && columns > 0 && columns < options.columns) {
+        plainLines = options.plain || !terminalTakesScreen(std::getenv("TERM"), columns);
+        if (!plainLines && options.columns != 0 && columns > 0 && columns < options.columns) {
             return reportUsageError({"--columns=" + std::to_string(options.columns) +
                                          " needs a terminal of that width; this one has " +
                                          std::to_string(columns) + " columns",
@@ -250,7 +257,9 @@ int main(int argc, char* argv[]) {
     Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}};
     std::optional<RunResult> result;
     try {
-        result = onTerminal ? runOnTerminal(run, width) : runOnStreams(run, width);
+        result = !onTerminal  ? runOnStreams(run, width)
+                 : plainLines ? runOnPlainLines(run, width)
+                              : runOnTerminal(run, width);
     } catch (const OutputFailure& failure) {
         return reportOutputFailure(failure);
     } catch (const TerminalSettingsFailure& failure) {

@@ -187,6 +187,8 @@ std::string_view usageText() {
            "      --version          show the version and exit\n"
            "      --columns=N        the row width: 40 or 80 (default: 80, or 40 on a\n"
            "                         terminal narrower than 80 columns)\n"
+           "      --plain            on a terminal, plain lines: its own echo and\n"
+           "                         erase, no cursor movement\n"
            "      --transcript=FILE  also write to FILE what a pipe would receive\n"
            "      --report=FILE      after the run, write a JSON report of it to FILE\n"
            "                         (- for standard output, after the run's output)\n"

@@ -14,19 +14,23 @@ import fcntl
 import os
 import resource
 import select
+import shlex
+import shutil
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import threading
 import time
 import unittest
 
 import scripted
+from pty_run import PtyRun, stty
+from terminal import TIMEOUT, Pane, process_state, wait_for
 from test_terminal import readable, terminal_bytes
 
-TIMEOUT = 10.0
 OPENING_END = terminal_bytes("years? <underline><show>")
 NORMAL_CURSOR = terminal_bytes("<normal><show>")
 
@@ -40,99 +44,15 @@ FAULTS = [signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE, signal.SIGILL, signal.SI
           signal.SIGSYS, signal.SIGABRT]
 
 
-def wait_for(what, probe, timeout=TIMEOUT):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise AssertionError(f"timed out waiting for {what}")
-        time.sleep(0.005)
-
-
-def stty(fd):
-    return subprocess.run(["stty", "-g"], stdin=fd, check=True, capture_output=True,
-                          text=True).stdout.strip()
-
-
-def process_state(pid):
-    try:
-        with open(f"/proc/{pid}/stat") as stat:
-            return stat.read().rsplit(")", 1)[1].split()[0]
-    except (OSError, IndexError):
-        return None
-
-
-class PtyRun:
-    """The program on a pseudo-terminal of `columns` columns, as the session
-    leader with the terminal as its controlling terminal; `ignored` signals
-    are ignored when it starts, as a shell may leave them."""
-
-    def __init__(self, test, columns=80, ignored=(), env=None, arguments=()):
-        self.master, self.follower = os.openpty()
-        fcntl.ioctl(self.follower, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
-        self.before = stty(self.follower)
-        self.output = b""
-
-        def start():
-            os.setsid()
-            fcntl.ioctl(0, termios.TIOCSCTTY, 0)
-            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
-            for sig in ignored:
-                signal.signal(sig, signal.SIG_IGN)
-
-        self.process = subprocess.Popen([scripted.PROGRAM, *arguments], stdin=self.follower,
-                                        stdout=self.follower, stderr=subprocess.DEVNULL,
-                                        preexec_fn=start, env=env)
-        test.addCleanup(self.close)
-
-    def close(self):
-        if self.process.poll() is None:
-            self.process.kill()
-            self.process.wait()
-        for fd in (self.master, self.follower):
-            try:
-                os.close(fd)
-            except OSError:
-                pass
-
-    def read_some(self, timeout=0.02):
-        if select.select([self.master], [], [], timeout)[0]:
-            try:
-                self.output += os.read(self.master, 65536)
-            except OSError:
-                pass
-
-    def read_until(self, what, probe):
-        def step():
-            self.read_some()
-            return probe(self.output)
-        wait_for(what, step)
-
-    def wait_for_key(self):
-        """Until the program waits for the age."""
-        self.read_until("the first key wait", lambda out: out.endswith(OPENING_END))
-
-    def type(self, keys, reply):
-        start = len(self.output)
-        os.write(self.master, keys)
-        self.read_until(f"the reply to {keys!r}", lambda out: out[start:] == reply)
-
-    def status(self):
-        """How the program ended, as a shell shows it (128 + a signal)."""
-        def ended():
-            self.read_some(0)
-            return self.process.poll() is not None
-        wait_for("the program's end", ended)
-        code = self.process.returncode
-        return 128 - code if code < 0 else code
+def wait_for_key(run):
+    """Until the program waits for the age."""
+    run.read_until("the first key wait", lambda out: out.endswith(OPENING_END))
 
 
 class FatalSignals(unittest.TestCase):
     def end_by(self, sig):
         run = PtyRun(self)
-        run.wait_for_key()
+        wait_for_key(run)
         run.type(b"12", b"12")
         os.kill(run.process.pid, sig)
         self.assertEqual(run.status(), 128 + sig)
@@ -158,7 +78,7 @@ class FatalSignals(unittest.TestCase):
         for sig in [signal.SIGTERM, signal.SIGHUP, signal.SIGUSR1]:
             with self.subTest(signal.Signals(sig).name):
                 run = PtyRun(self)
-                run.wait_for_key()
+                wait_for_key(run)
                 # Answers refused one after the other, and the terminal reads
                 # nothing of the output: the program blocks writing it.
                 os.set_blocking(run.master, False)
@@ -187,7 +107,7 @@ class FatalSignals(unittest.TestCase):
 class OtherSignals(unittest.TestCase):
     def test_a_stream_of_signals_does_not_hold_back_a_lone_esc(self):
         run = PtyRun(self)
-        run.wait_for_key()
+        wait_for_key(run)
         run.type(b"12", b"12")
         stop = threading.Event()
 
@@ -212,7 +132,7 @@ class OtherSignals(unittest.TestCase):
 
     def test_sigcont_without_a_stop_changes_nothing(self):
         run = PtyRun(self)
-        run.wait_for_key()
+        wait_for_key(run)
         raw = stty(run.follower)
         os.kill(run.process.pid, signal.SIGCONT)
         time.sleep(0.3)
@@ -223,7 +143,7 @@ class OtherSignals(unittest.TestCase):
 
     def test_sigcont_after_a_stop_takes_the_terminal_back(self):
         run = PtyRun(self)
-        run.wait_for_key()
+        wait_for_key(run)
         run.type(b"4", b"4")
         raw = stty(run.follower)
         os.kill(run.process.pid, signal.SIGSTOP)
@@ -241,7 +161,7 @@ class OtherSignals(unittest.TestCase):
     def test_signals_found_ignored_stay_ignored(self):
         ignored = [signal.SIGINT, signal.SIGTSTP, signal.SIGHUP, signal.SIGTERM]
         run = PtyRun(self, ignored=ignored)
-        run.wait_for_key()
+        wait_for_key(run)
         for sig in ignored:
             os.kill(run.process.pid, sig)
         time.sleep(0.3)
@@ -268,6 +188,38 @@ class OtherSignals(unittest.TestCase):
         self.assertEqual(process.returncode, 0)
 
 
+@unittest.skipUnless(shutil.which("tmux"), "tmux not found (Debian package tmux)")
+class Resize(unittest.TestCase):
+    """The row width stays what it was at start-up; a resize draws the screen
+    again from the model, so that keys typed while the terminal was narrower
+    leave the right rows once it is wide again."""
+
+    def test_narrower_then_wider_again_shows_the_rows(self):
+        pane = Pane(shlex.quote(scripted.PROGRAM), width=80, height=30)
+        self.addCleanup(pane.close)
+        pane.prompt_row()
+        # The mother's age prompt is 31 cells: 49 of the 60 x fill its row.
+        pane.send("40\rm\rn\r" + "x" * 60)
+        wait_for("the entry's second row", lambda: pane.cursor()[0] == 11)
+        pane.tmux("resize-window", "-x", "50")
+        wait_for("the narrower terminal",
+                 lambda: pane.tmux("display", "-p", "#{window_width}").strip() == "50")
+        # Back onto the first row, past the narrower terminal's edge.
+        pane.send("\x1b[D" * 20 + "ABC")
+        wait_for("the keys", lambda: any("ABC" in row for row in pane.rows()))
+        pane.tmux("resize-window", "-x", "80")
+        # The model's 24 rows as the stream shows them for the line typed straight.
+        out = scripted.run(stdin=b"40\nm\nn\n" + b"x" * 40 + b"ABC" + b"x" * 17).stdout
+        lines = out.decode().split("\n")
+        end = next(i for i, line in enumerate(lines) if line.startswith("What is/was")) + 2
+        expected = ([line.rstrip() for line in lines[end - 24:end]] + [""] * 6, (74, 22))
+        state = lambda: (pane.rows()[:30], pane.cursor())
+        try:
+            wait_for("the rows drawn again", lambda: state() == expected)
+        except AssertionError:
+            self.assertEqual(state(), expected)
+
+
 def lead_without_passing_on(program, status_path):
     """A session leader, as a terminal window's shell is, that runs `program`
     in the foreground and passes no SIGHUP on when the terminal hangs up."""
@@ -289,7 +241,7 @@ def lead_without_passing_on(program, status_path):
 
 class HangUp(unittest.TestCase):
     def test_a_hang_up_ends_the_run_by_sighup_though_no_one_sends_it(self):
-        directory = __import__("tempfile").mkdtemp(prefix="lifeexp-hangup-")
+        directory = tempfile.mkdtemp(prefix="lifeexp-hangup-")
         status_path = os.path.join(directory, "status")
         master, follower = os.openpty()
 
@@ -320,7 +272,7 @@ class HangUp(unittest.TestCase):
 class FileSizeLimit(unittest.TestCase):
     def test_a_file_size_limit_is_an_output_failure(self):
         golden = scripted.Golden("woman_50_lifestyle_example")
-        path = os.path.join(__import__("tempfile").mkdtemp(prefix="lifeexp-fsize-"), "out")
+        path = os.path.join(tempfile.mkdtemp(prefix="lifeexp-fsize-"), "out")
 
         def start():
             resource.setrlimit(resource.RLIMIT_FSIZE, (2000, 2000))
