@@ -1,6 +1,7 @@
 // Text from outside (the command line, a file, what was typed) as it may be
 // shown on standard error: a control character would act on the user's
-// terminal, so each shows as "?".
+// terminal, so each shows as "?"; so does each byte of text that is not
+// UTF-8, which the terminal would show as it likes.
 #pragma once
 
 #include <string>
@@ -8,7 +9,8 @@
 
 namespace lifeexp {
 
-// Bytes as they are, control characters as "?".
+// UTF-8 characters as they are; control characters (C0, DEL, C1) and the
+// bytes of anything that is not a whole UTF-8 character as "?".
 std::string shownBytes(std::string_view bytes);
 
 // The same between double quotes.

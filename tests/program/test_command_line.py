@@ -152,6 +152,11 @@ class UsageErrors(unittest.TestCase):
         (["--report"], "lifeexp: option '--report' requires an argument\n" + HINT),
         (["answers.txt"], "lifeexp: extra operand 'answers.txt'\n"
                           "To type the lines of a file as answers: lifeexp < answers.txt\n"),
+        # What a terminal would obey (U+009B is CSI to xterm), or show as it
+        # likes (half of the UTF-8 "é", which getopt takes byte by byte), is "?".
+        ([b"\xc2\x9b2J"], "lifeexp: extra operand '?2J'\n"
+                           "To type the lines of a file as answers: lifeexp < FILE\n"),
+        (["-\u00e9"], "lifeexp: invalid option -- '?'\n" + HINT),
     ]
 
     def test_on_pipes_two_lines_status_2_and_nothing_run(self):

@@ -1,0 +1,63 @@
+// Text from outside shown on a terminal: what a terminal would obey, or show
+// as it likes, becomes "?"; whole UTF-8 characters stay.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cli/Shown.h"
+#include "support/ShowableText.h"
+
+namespace lifeexp {
+namespace {
+
+TEST(Shown, ControlsAndBrokenUtf8AreQuestionMarks) {
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } cases[] = {
+        {"answers.txt", "answers.txt"},
+        {"r\xc3\xa9sum\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
+         "r\xc3\xa9sum\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"a\x1b[2Jb\x07\x7f", "a?[2Jb??"},
+        {std::string("a\0b", 3), "a?b"},
+        // C1 codes, in UTF-8 (U+009B is CSI to xterm) and as bare bytes.
+        {"\xc2\x9b"
+         "2J",
+         "?2J"},
+        {"\xc2\x85\xc2\x9f\xc2\xa0", "??\xc2\xa0"},
+        {"\x9b"
+         "2J",
+         "?2J"},
+        // Each byte of what is not a whole character; the next one is read afresh.
+        {"\xc3", "?"},
+        {"\xe2\x82"
+         "A",
+         "??A"},
+        {"\xc3\xc3\xa9", "?\xc3\xa9"},
+        {"\xc0\x80", "??"},            // an overlong NUL
+        {"\xed\xa0\x80", "???"},       // a surrogate
+        {"\xf4\x90\x80\x80", "????"},  // past U+10FFFF
+        {"\xff\xfe", "??"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(shownBytes(c.bytes), c.shown) << c.bytes;
+}
+
+// Every string of one or two bytes: what is shown can go to a terminal, and
+// text that could is shown as it is.
+TEST(Shown, EveryShortStringIsShownSafely) {
+    std::string bytes;
+    for (int first = 0; first < 256; ++first) {
+        for (int second = -1; second < 256; ++second) {
+            bytes.assign(1, static_cast<char>(first));
+            if (second >= 0) bytes += static_cast<char>(second);
+            const std::string shown = shownBytes(bytes);
+            ASSERT_TRUE(testing::isShowableText(shown)) << first << " " << second;
+            if (testing::isShowableText(bytes)) {
+                ASSERT_EQ(shown, bytes) << first << " " << second;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace lifeexp
