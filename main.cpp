@@ -29,6 +29,7 @@
 #include "cli/RunVerdict.h"
 #include "cli/Shown.h"
 #include "cli/TeeDisplay.h"
+#include "cli/WholeFile.h"
 #include "console/Console.h"
 #include "frame/Frame.h"
 #include "platform/ByteSink.h"

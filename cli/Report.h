@@ -14,8 +14,4 @@ namespace lifeexp {
 // The object, pretty-printed, ending in a newline; `width` is the row width.
 std::string reportJson(const RunResult& run, int width);
 
-// Writes `text` to `path` whole or not at all: into a new file beside it,
-// renamed over it. Returns the reason when it cannot be done.
-std::string writeWholeFile(const std::string& path, std::string_view text);
-
 }  // namespace lifeexp
