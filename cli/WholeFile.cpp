@@ -36,6 +36,12 @@ std::string writeInPlace(const std::string& path, std::string_view text) {
     return error == 0 ? std::string() : reason(error);
 }
 
+// The directory part of a path, with its slash: "" for a bare name.
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
 }  // namespace
 
 std::string writeWholeFile(const std::string& path, std::string_view text) {
@@ -50,10 +56,14 @@ std::string writeWholeFile(const std::string& path, std::string_view text) {
             std::free(resolved);
         }
     }
+    // Replacing a file is writing it: one that may not be written is not
+    // replaced, however writable its directory is.
+    if (exists && faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) return reason(errno);
     // The new file is made beside the old one, so that the rename replaces it
     // in one step; mkstemp creates it with O_EXCL, so it never opens a file
-    // that was there before.
-    std::string temporary = target + ".XXXXXX";
+    // that was there before. Its name is short, so that a target whose name
+    // is as long as a name can be still has room for it.
+    std::string temporary = directoryOf(target) + ".lifeexp-XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) return reason(errno);
     const auto fail = [&](int error) {

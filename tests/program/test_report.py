@@ -12,11 +12,15 @@ Usage: test_report.py PATH-TO-LIFEEXP
 
 import json
 import os
+import pwd
 import re
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import unicodedata
 import unittest
 
 import scripted
@@ -40,6 +44,13 @@ def adjustment_line(a):
     operator = " - 3x" if a["label"] == "- 3x" else a["label"]
     line += operator + shown(a["operand"]) + " ="
     return line if a["after"] is None else line + shown(a["after"]) + " "
+
+
+# The glyphs of the screen's codes 0 to 31 (code page 437's; Python's codec
+# gives the C0 controls): 0 shows as a blank.
+SCREEN_GLYPHS_BELOW_32 = (" \u263a\u263b\u2665\u2666\u2663\u2660\u2022\u25d8\u25cb\u25d9\u2642"
+                          "\u2640\u266a\u266b\u263c\u25ba\u25c4\u2195\u203c\u00b6\u00a7\u25ac"
+                          "\u21a8\u2191\u2193\u2192\u2190\u221f\u2194\u25b2\u25bc")
 
 
 # The line entry's keys that change what is already typed (Backspace, Del,
@@ -194,6 +205,39 @@ class Reports(unittest.TestCase):
                          "Did at least two of your grandparents live to age 80 or more")
 
 
+    def test_every_code_an_answer_can_hold_is_a_json_character(self):
+        """The report is UTF-8 JSON whatever was typed: each code of the
+        screen as the glyph it shows (the code page's, from Python's codec
+        for the upper half), none a control character, and what was typed
+        raw comes back as glyphs that typed again give the same answers."""
+        def refused_lines(lines):
+            data = b"\n".join(lines) + b"\n40\nm\n"
+            result = scripted.run("--report=-", stdin=data)
+            report = json.loads(result.stdout[result.stdout.rindex(b"\n{\n") + 1:])
+            age = report["questions"][0]
+            self.assertEqual((age["id"], age["answer"]), (140, "40"))
+            self.assertEqual(len(age["refused"]), len(lines))
+            return age["refused"]
+
+        def by_sixteen(text):
+            return [text[i:i + 16] for i in range(0, len(text), 16)]
+
+        # Codes 1 to 255 typed as their glyphs in UTF-8, and the two that
+        # JSON escapes.
+        glyphs = (SCREEN_GLYPHS_BELOW_32[1:] + "".join(map(chr, range(32, 127))) + "\u2302" +
+                  bytes(range(128, 256)).decode("cp437"))
+        lines = by_sixteen(glyphs) + ['say "\\"']
+        self.assertEqual(refused_lines([line.encode() for line in lines]), lines)
+
+        # Every byte below 128 typed raw but the three that end a line or the
+        # run (some are editing keys, and act as such).
+        raw = by_sixteen(bytes(b for b in range(1, 128) if b not in b"\n\r\x03"))
+        refused = refused_lines(raw)
+        for line in refused:
+            self.assertFalse([c for c in line if unicodedata.category(c) == "Cc"], line)
+        self.assertEqual(refused_lines([line.encode() for line in refused]), refused)
+
+
 class Writing(unittest.TestCase):
     GOLDEN = "man_40_heredity_example"
 
@@ -216,6 +260,90 @@ class Writing(unittest.TestCase):
             self.assertEqual(result.stdout, self.golden.output)
         # Nothing is left behind: no half-written file, no temporary one.
         self.assertEqual(os.listdir(self.dir), [])
+
+    def run_as(self, report, **how):
+        """The golden run with --report=`report`, started by subprocess.run
+        with `how` (user, umask, ...)."""
+        return subprocess.run([scripted.PROGRAM, "--report=" + report], input=self.golden.input,
+                              capture_output=True, timeout=scripted.TIMEOUT, **how)
+
+    def assert_refused(self, result, path, reason):
+        self.assertEqual(result.returncode, 1, path)
+        self.assertEqual(result.stderr.decode(),
+                         f"lifeexp: cannot write report {path}: {reason}\n")
+        self.assertEqual(result.stdout, self.golden.output)
+
+    def test_a_report_that_may_not_be_written(self):
+        """A directory that may not be written, and a file that may not be
+        (in a directory that may): refused as opening the file would be, and
+        nothing is replaced or left behind. Run as a user other than root,
+        to whom permissions do not apply."""
+        who = {}
+        if os.geteuid() == 0:
+            try:
+                nobody = pwd.getpwnam("nobody")
+            except KeyError:
+                self.skipTest("no user 'nobody' to run as")
+            who = {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": []}
+        os.chmod(self.dir, 0o755)
+        closed = os.path.join(self.dir, "closed")
+        os.mkdir(closed, 0o555)
+        path = os.path.join(closed, "r.json")
+        self.assert_refused(self.run_as(path, **who), path, "Permission denied")
+        self.assertEqual(os.listdir(closed), [])
+
+        open_dir = os.path.join(self.dir, "open")
+        os.mkdir(open_dir)
+        os.chmod(open_dir, 0o777)
+        path = os.path.join(open_dir, "r.json")
+        with open(path, "w") as f:
+            f.write("kept")
+        os.chmod(path, 0o444)
+        self.assert_refused(self.run_as(path, **who), path, "Permission denied")
+        self.assertEqual(os.listdir(open_dir), ["r.json"])
+        with open(path) as f:
+            self.assertEqual(f.read(), "kept")
+
+    def test_a_write_that_fails_leaves_the_old_file_and_no_other(self):
+        """Whole or not at all: a write cut short (a file size limit of 1000
+        bytes, its signal ignored, so that write() fails with EFBIG) leaves
+        the report that was there and no temporary file."""
+        path = os.path.join(self.dir, "r.json")
+        with open(path, "w") as f:
+            f.write("the last run's report")
+
+        def limit_file_size():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+
+        result = self.run_as(path, preexec_fn=limit_file_size)
+        self.assert_refused(result, path, "File too large")
+        self.assertEqual(os.listdir(self.dir), ["r.json"])
+        with open(path) as f:
+            self.assertEqual(f.read(), "the last run's report")
+
+    def test_a_new_report_has_the_mode_of_any_new_file(self):
+        """0666 less the umask, as a file that the shell's > creates."""
+        for mask in (0o022, 0o077, 0o002, 0o000):
+            with self.subTest(umask=oct(mask)):
+                path = os.path.join(self.dir, f"r{mask:o}.json")
+                result = self.run_as(path, umask=mask)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                ordinary = os.path.join(self.dir, f"ordinary{mask:o}")
+                subprocess.run(["sh", "-c", f"umask {mask:o}; : > '{ordinary}'"], check=True)
+                self.assertEqual(oct(os.stat(path).st_mode & 0o7777),
+                                 oct(os.stat(ordinary).st_mode & 0o7777))
+        self.assertEqual(oct(os.stat(os.path.join(self.dir, "r22.json")).st_mode & 0o777),
+                         oct(0o644))
+
+    def test_a_name_as_long_as_a_name_can_be(self):
+        name = "r" * (os.pathconf(self.dir, "PC_NAME_MAX") - len(".json")) + ".json"
+        path = os.path.join(self.dir, name)
+        result = self.run_with(path)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        with open(path, encoding="utf-8") as f:
+            self.assertEqual(json.load(f)["final"], "72.3")
+        self.assertEqual(os.listdir(self.dir), [name])
 
     def test_a_report_replaces_the_file_a_link_names(self):
         target = os.path.join(self.dir, "target.json")
