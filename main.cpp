@@ -11,10 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -97,22 +94,12 @@ struct Answers {
 
 std::optional<UsageError> readAnswers(const std::string& path, Answers& answers) {
     answers.name = path == "-" ? "standard input" : shownBytes(path);
-    std::string text;
-    if (path == "-") {
-        std::ostringstream in;
-        in << std::cin.rdbuf();
-        text = in.str();
-    } else {
-        std::ifstream file(path, std::ios::binary);
-        if (!file) {
-            return UsageError{"cannot read " + answers.name + ": " + std::strerror(errno),
-                              std::string(kHelpHint)};
-        }
-        std::ostringstream in;
-        in << file.rdbuf();
-        text = in.str();
+    const FileText file = path == "-" ? readToEnd(STDIN_FILENO) : readWholeFile(path);
+    if (file.error != 0) {
+        return UsageError{"cannot read " + answers.name + ": " + std::strerror(file.error),
+                          std::string(kHelpHint)};
     }
-    AnswersFile parsed = parseAnswers(text, questionIds());
+    AnswersFile parsed = parseAnswers(file.bytes, questionIds());
     if (parsed.error) {
         return UsageError{answers.name + " " + *parsed.error,
                           "Each line is ID=ANSWER (see 'lifeexp --questions')."};

@@ -12,6 +12,7 @@ import json
 import os
 import re
 import shutil
+import subprocess
 import tempfile
 import unittest
 
@@ -126,11 +127,23 @@ class AnswersFiles(Files):
             self.assertEqual(result.returncode, 2, text)
             self.assertEqual(result.stdout, b"", text)
             self.assertEqual(result.stderr.decode(), f"lifeexp: {path} {problem}\n" + FILE_HINT)
+
+    def test_a_file_that_cannot_be_read_is_a_usage_error_before_the_run(self):
         missing = os.path.join(self.dir, "missing")
-        result = scripted.run("--answers=" + missing)
-        self.assertEqual((result.returncode, result.stdout), (2, b""))
-        self.assertEqual(result.stderr.decode(),
-                         f"lifeexp: cannot read {missing}: No such file or directory\n" + HINT)
+        cases = [(missing, None, f"{missing}: No such file or directory"),
+                 (self.dir, None, f"{self.dir}: Is a directory"),
+                 ("-", self.dir, "standard input: Is a directory")]
+        for path, stdin_path, problem in cases:
+            with self.subTest(path=path, stdin=stdin_path):
+                # (A directory opens for reading, and fails at the first read.)
+                stdin = os.open(stdin_path or os.devnull, os.O_RDONLY)
+                try:
+                    result = subprocess.run([scripted.PROGRAM, "--answers=" + path], stdin=stdin,
+                                            capture_output=True, timeout=scripted.TIMEOUT)
+                finally:
+                    os.close(stdin)
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode(), f"lifeexp: cannot read {problem}\n" + HINT)
 
     def test_answers_from_standard_input(self):
         result = scripted.run("--answers=-", stdin=b"140=19.99\n")
