@@ -2,8 +2,9 @@
 #   make run        build the program alone and start the questionnaire
 #   make test       build the program and the tests (GoogleTest), run the tests
 #   make bench      build and run the benchmarks (Google Benchmark)
-#   make install    install the stripped program and its manual page under
-#                   $(DESTDIR)$(PREFIX); make uninstall removes them again
+#   make install    install the stripped program, its manual page and the
+#                   report's schema under $(DESTDIR)$(PREFIX); make uninstall
+#                   removes them again
 #   make package    build the Debian package lifeexp_<version>_<arch>.deb
 #   make web        build the browser edition's page into $(WEB)/ (Emscripten)
 BUILD ?= build
