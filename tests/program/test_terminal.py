@@ -14,7 +14,6 @@ Usage: test_terminal.py PATH-TO-LIFEEXP
 
 import os
 import pty
-import re
 import select
 import shlex
 import shutil
@@ -27,7 +26,8 @@ import time
 import unittest
 
 import scripted
-from terminal import PROMPT, TIMEOUT, Pane, descendants, kill_each, process_state, wait_for
+from terminal import (PROMPT, TIMEOUT, Pane, descendants, kill_each, process_state, readable,
+                      terminal_bytes, wait_for)
 
 PROGRAM = None
 
@@ -36,46 +36,6 @@ LEFT, RIGHT, UP = "\x1b[D", "\x1b[C", "\x1b[A"
 HOME, END, INS, DEL = "\x1b[H", "\x1b[F", "\x1b[2~", "\x1b[3~"
 CTRL_END, CTRL_PAGE_DOWN = "\x1b[1;5F", "\x1b[6;5~"
 BACKSPACE, ESC, TAB, ENTER = "\x7f", "\x1b", "\t", "\r"
-
-
-# The terminal's controls as the transcripts write them: <left 5> for
-# ESC[5D, <left> for ESC[D, and so on.
-CONTROLS = {
-    "hide": "\x1b[?25l", "show": "\x1b[?25h", "home": "\x1b[H", "clear": "\x1b[2J",
-    "underline": "\x1b[3 q", "block": "\x1b[1 q", "normal": "\x1b[0 q",
-    "cr": "\r", "lf": "\n", "bell": "\a",
-}
-MOVES = {"up": "A", "down": "B", "right": "C", "left": "D"}
-
-
-def readable(data):
-    """The bytes a terminal was sent, with every control as its token."""
-    names = {code: name for name, code in CONTROLS.items()}
-    letters = {letter: name for name, letter in MOVES.items()}
-    def token(match):
-        whole = match.group(0)
-        if whole in names:
-            return f"<{names[whole]}>"
-        count, letter = match.group(1), match.group(2)
-        if letter in letters and count is not None and count.isdigit():
-            return f"<{letters[letter]} {count}>"
-        if letter in letters and count == "":
-            return f"<{letters[letter]}>"
-        return "<" + whole.encode("unicode_escape").decode() + ">"
-    text = data.decode("utf-8", "backslashreplace")
-    return re.sub(r"\x1b\[([0-9;?]*) ?([@-~])|[\x00-\x1f\x7f]", token, text)
-
-
-def terminal_bytes(transcript):
-    """The bytes of a transcript written with tokens."""
-    def control(match):
-        name, count = match.group(1), match.group(2)
-        if name in MOVES:
-            return "\x1b[" + (count or "") + MOVES[name]
-        if name in CONTROLS and count is None:
-            return CONTROLS[name]
-        raise ValueError(f"unknown token {match.group(0)}")
-    return re.sub(r"<([a-z]+)(?: (\d+))?>", control, transcript).encode("utf-8")
 
 
 def read_text(path):

@@ -28,8 +28,7 @@ import unittest
 
 import scripted
 from pty_run import PtyRun, stty
-from terminal import TIMEOUT, Pane, process_state, wait_for
-from test_terminal import readable, terminal_bytes
+from terminal import TIMEOUT, Pane, process_state, readable, terminal_bytes, wait_for
 
 OPENING_END = terminal_bytes("years? <underline><show>")
 NORMAL_CURSOR = terminal_bytes("<normal><show>")
