@@ -133,10 +133,11 @@ class OtherSignals(unittest.TestCase):
         run = PtyRun(self)
         wait_for_key(run)
         raw = stty(run.follower)
+        start = len(run.output)
         os.kill(run.process.pid, signal.SIGCONT)
         time.sleep(0.3)
         run.read_some()
-        self.assertTrue(run.output.endswith(OPENING_END), readable(run.output[-60:]))
+        self.assertEqual(readable(run.output[start:]), "")
         run.type(b"4", b"4")
         self.assertEqual(stty(run.follower), raw)
 
