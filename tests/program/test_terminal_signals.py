@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""lifeexp on a pseudo-terminal, ended and woken by signals.
+"""lifeexp on a pseudo-terminal, ended and woken by signals, and taking the
+terminal's control sequences whole at its key wait.
 
 Each case runs the built program as the session leader of a pseudo-terminal
 of its own (or under a leader that passes nothing on), sends it signals while
@@ -101,6 +102,26 @@ class FatalSignals(unittest.TestCase):
                 self.assertEqual(stty(run.follower), run.before)
                 print(f"\n{signal.Signals(sig).name} to exit with output blocked: "
                       f"{elapsed * 1000:.0f} ms", file=sys.stderr)
+
+
+class KeyWait(unittest.TestCase):
+    def test_a_control_sequence_or_string_is_one_refused_key(self):
+        cases = [
+            ("CSI of 200 parameter bytes", b"\x1b[" + b"1" * 200 + b"m"),
+            ("SS3 with a modifier", b"\x1bO2P"),
+            ("OSC to BEL", b"\x1b]0;hello\a"),
+            ("DCS to ST", b"\x1bP1$rpayload\x1b\\"),
+            ("X10 mouse report", b"\x1b[M !!"),
+            # Bounded by time: the key source stops waiting for its end.
+            ("OSC that never ends", b"\x1b]0;hello"),
+        ]
+        for name, keys in cases:
+            with self.subTest(name):
+                run = PtyRun(self)
+                wait_for_key(run)
+                run.type(keys, b"\a")  # the refusal, and not a byte typed
+                time.sleep(0.1)
+                run.type(b"5", b"5")
 
 
 class OtherSignals(unittest.TestCase):
