@@ -75,9 +75,11 @@ void RawMode::leave() noexcept {
     // Opened first: a terminating signal noted before ends the process here,
     // through leaveNow(), with the settings as found.
     BlockingWrite writing;
-    raw_ = 0;
     // Errors are ignored: after a hang-up there is no terminal to restore.
+    // Raw until the settings are back, so that a handler in between puts
+    // them back too.
     setNow(in_, found_);
+    raw_ = 0;
     std::string_view normal = kNormalCursor;
     while (!normal.empty()) {
         const ssize_t written = write(out_, normal.data(), normal.size());
@@ -89,9 +91,9 @@ void RawMode::leave() noexcept {
 
 void RawMode::leaveNow() noexcept {
     if (raw_ == 0) return;
-    raw_ = 0;
     const int savedErrno = errno;
     setNow(in_, found_);
+    raw_ = 0;
     // The cursor's few bytes are written when the terminal has room for
     // them; one that stopped reading does not get them.
     pollfd writable = {out_, POLLOUT, 0};
