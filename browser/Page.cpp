@@ -5,6 +5,8 @@
 #include <cstddef>
 
 // Each function hands over to page.js; the names there say the same.
+EM_JS(void, lifeexp_show_version, (const char* text, int length),
+      { Module.page.showVersion(new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
 EM_JS(int, lifeexp_columns_that_fit, (), { return Module.page.columnsThatFit(); });
 EM_JS(void, lifeexp_open_terminal, (int width), { Module.page.openTerminal(width); });
 EM_JS(void, lifeexp_write, (const char* bytes, int length), {
@@ -17,6 +19,10 @@ EM_ASYNC_JS(void, lifeexp_await_input, (), { await Module.page.awaitInput(); });
 EM_JS(void, lifeexp_run_ended, (), { Module.page.runEnded(); });
 
 namespace lifeexp::page {
+
+void showVersion(std::string_view version) {
+    lifeexp_show_version(version.data(), static_cast<int>(version.size()));
+}
 
 int columnsThatFit() { return lifeexp_columns_that_fit(); }
 

@@ -10,6 +10,9 @@
 
 namespace lifeexp::page {
 
+// Shows the program's version on the page, beside the terminal.
+void showVersion(std::string_view version);
+
 // How many columns of the terminal's font fit across the page.
 int columnsThatFit();
 

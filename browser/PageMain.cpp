@@ -2,6 +2,7 @@
 // the terminal display and typed into through the terminal's key decoder, as
 // on any terminal. The row width is chosen at start as on a terminal, from
 // the columns of the terminal's font that fit across the page.
+#include "Version.h"
 #include "browser/Page.h"
 #include "browser/PageKeySource.h"
 #include "console/Console.h"
@@ -12,6 +13,7 @@
 
 int main() {
     using namespace lifeexp;
+    page::showVersion(kVersion);
     const int width = rowWidthFor(page::columnsThatFit());
     page::openTerminal(width);
     PageSink sink;

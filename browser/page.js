@@ -17,6 +17,7 @@
   const status = document.getElementById('status');
   const newRun = document.getElementById('new-run');
   const screenReader = document.getElementById('screen-reader');
+  const version = document.getElementById('version');
 
   // What tests and measurements look at.
   const state = {
@@ -28,6 +29,11 @@
     firstPromptAt: null, // performance.now() when the first key wait was on screen
   };
   window.lifeexp = state;
+
+  // As `lifeexp --version` says it.
+  function showVersion(text) {
+    version.textContent = `lifeexp ${text}`;
+  }
 
   // ---- Width: 80 columns, or 40 when 80 of the font do not fit ------------
 
@@ -229,7 +235,7 @@
   });
 
   Module.page = {
-    columnsThatFit, openTerminal, write, inputSize, takeInput, awaitInput, runEnded,
+    showVersion, columnsThatFit, openTerminal, write, inputSize, takeInput, awaitInput, runEnded,
   };
 
   // The program's WebAssembly is inlined in this file as a data: URL. Left

@@ -10,6 +10,7 @@
 // page's files, `make web`), LIFEEXP_TEST_OUTPUT (where the screenshot of
 // the final estimate goes; the page's directory when unset).
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -403,3 +404,14 @@ test('screen reader mode: the screen\'s rows are there for a screen reader, and 
          await run.close();
        }
      });
+
+test('the page shows the version that the native program\'s --version prints', async () => {
+  const printed = execFileSync(PROGRAM, ['--version'], {encoding: 'utf8'});
+  const run = await PageRun.open(browser, PAGE_URL);
+  try {
+    assert.equal(await run.page.$eval('#version', (e) => e.textContent), printed.trimEnd());
+    await assertClean(run);
+  } finally {
+    await run.close();
+  }
+});
