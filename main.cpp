@@ -96,8 +96,7 @@ std::optional<UsageError> readAnswers(const std::string& path, Answers& answers)
     answers.name = path == "-" ? "standard input" : shownBytes(path);
     const FileText file = path == "-" ? readToEnd(STDIN_FILENO) : readWholeFile(path);
     if (file.error != 0) {
-        return UsageError{"cannot read " + answers.name + ": " + std::strerror(file.error),
-                          std::string(kHelpHint)};
+        return usageError("cannot read " + answers.name + ": " + std::strerror(file.error));
     }
     AnswersFile parsed = parseAnswers(file.bytes, questionIds());
     if (parsed.error) {
@@ -214,10 +213,9 @@ int main(int argc, char* argv[]) {
         const int columns = terminalColumns(STDOUT_FILENO);
         plainLines = options.plain || !terminalTakesScreen(std::getenv("TERM"), columns);
         if (!plainLines && options.columns != 0 && columns > 0 && columns < options.columns) {
-            return reportUsageError({"--columns=" + std::to_string(options.columns) +
-                                         " needs a terminal of that width; this one has " +
-                                         std::to_string(columns) + " columns",
-                                     std::string(kHelpHint)});
+            return reportUsageError(usageError("--columns=" + std::to_string(options.columns) +
+                                               " needs a terminal of that width; this one has " +
+                                               std::to_string(columns) + " columns"));
         }
         if (options.columns == 0) width = rowWidthFor(columns);
     }

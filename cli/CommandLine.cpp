@@ -66,19 +66,18 @@ std::string possibilities(std::string_view typed) {
 // The option text that getopt_long refused: what it has just stepped over.
 UsageError refusedOption(std::string_view typed, int shortOption) {
     if (!typed.starts_with("--")) {
-        return {"invalid option -- " + quoted(std::string(1, static_cast<char>(shortOption))),
-                std::string(kHelpHint)};
+        return usageError("invalid option -- " +
+                          quoted(std::string(1, static_cast<char>(shortOption))));
     }
     if (shortOption != 0) {
-        return {"option " + quoted(optionName(shortOption)) + " doesn't allow an argument",
-                std::string(kHelpHint)};
+        return usageError("option " + quoted(optionName(shortOption)) +
+                          " doesn't allow an argument");
     }
     const std::string matches = possibilities(typed);
     if (!matches.empty()) {
-        return {"option " + quoted(typed) + " is ambiguous; possibilities:" + matches,
-                std::string(kHelpHint)};
+        return usageError("option " + quoted(typed) + " is ambiguous; possibilities:" + matches);
     }
-    return {"unrecognized option " + quoted(typed), std::string(kHelpHint)};
+    return usageError("unrecognized option " + quoted(typed));
 }
 
 UsageError extraOperand(std::string_view operand) {
@@ -102,14 +101,12 @@ std::optional<UsageError> setColumns(Options& options, std::string_view value) {
         options.columns = value == "40" ? 40 : 80;
         return std::nullopt;
     }
-    return UsageError{"invalid argument " + quoted(value) + " for '--columns' (40 or 80)",
-                      std::string(kHelpHint)};
+    return usageError("invalid argument " + quoted(value) + " for '--columns' (40 or 80)");
 }
 
 std::optional<UsageError> setPath(std::string& path, int value, std::string_view text) {
     if (text.empty()) {
-        return UsageError{"option " + quoted(optionName(value)) + " needs a file name",
-                          std::string(kHelpHint)};
+        return usageError("option " + quoted(optionName(value)) + " needs a file name");
     }
     path = text;
     return std::nullopt;
@@ -125,9 +122,8 @@ std::optional<UsageError> apply(Options& options, int value, const char* argumen
             return std::nullopt;
         case kTranscript:
             if (std::string_view(argument) == "-") {
-                return UsageError{
-                    "option '--transcript' needs a file name; '-' would be the run's own output",
-                    std::string(kHelpHint)};
+                return usageError(
+                    "option '--transcript' needs a file name; '-' would be the run's own output");
             }
             return setPath(options.transcriptPath, value, argument);
         case kReport:
@@ -144,7 +140,7 @@ std::optional<UsageError> apply(Options& options, int value, const char* argumen
             options.summary = true;
             return std::nullopt;
     }
-    return UsageError{"unhandled option " + quoted(optionName(value)), std::string(kHelpHint)};
+    return usageError("unhandled option " + quoted(optionName(value)));
 }
 
 }  // namespace
@@ -167,8 +163,7 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         }
         if (value == ':') {
             result.error =
-                UsageError{"option " + quoted(optionName(optopt)) + " requires an argument",
-                           std::string(kHelpHint)};
+                usageError("option " + quoted(optionName(optopt)) + " requires an argument");
             return result;
         }
         result.error = apply(options, value, optarg);

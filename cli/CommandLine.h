@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace lifeexp {
 
@@ -53,5 +54,10 @@ std::string versionLine();
 
 // The hint that follows every usage error but the operand's.
 inline constexpr std::string_view kHelpHint = "Try 'lifeexp --help' for more information.";
+
+// A usage error with that hint.
+inline UsageError usageError(std::string problem) {
+    return {std::move(problem), std::string(kHelpHint)};
+}
 
 }  // namespace lifeexp
