@@ -118,6 +118,11 @@ struct Transcript {
     ~Transcript() {
         if (fd >= 0) close(fd);
     }
+    // Creates (or empties) the file; the errno when it cannot, or 0.
+    int open(const std::string& path) {
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        return fd < 0 ? errno : 0;
+    }
     // `display` alone, or beside the transcript's stream display.
     Display& around(Display& shown, int width) {
         if (fd < 0) return shown;
@@ -181,6 +186,37 @@ RunResult runOnPlainLines(Run& run, int width) {
     return result;
 }
 
+// After the run: the status, and the lines on standard error that say what
+// it means (input that could not be read, the verdict of --strict, answers
+// not used, a transcript that could not be written); then the report.
+int finishRun(const Run& run, const RunResult& result, int width) {
+    int status = kRunEndedStatus;
+    if (run.readError != 0) {
+        status = reportInputFailure(run.readError);
+    } else if (run.options.strict) {
+        const StrictVerdict verdict = strictVerdict(result, run.typedFrom);
+        if (!verdict.message.empty())
+            std::fprintf(stderr, "lifeexp: %s\n", verdict.message.c_str());
+        status = verdict.status;
+    }
+    for (const std::string& line : unusedAnswers(result, run.typedFrom)) {
+        std::fprintf(stderr, "lifeexp: %s\n", line.c_str());
+    }
+    if (run.transcript.failure) {
+        status = reportFileFailure("transcript", run.options.transcriptPath,
+                                   std::strerror(*run.transcript.failure));
+    }
+    if (run.options.reportPath == "-") {
+        // After the run's own output, on the same stream.
+        if (printText(reportJson(result, width)) != kRunEndedStatus) status = kFailureStatus;
+    } else if (!run.options.reportPath.empty()) {
+        const std::string failure =
+            writeWholeFile(run.options.reportPath, reportJson(result, width));
+        if (!failure.empty()) status = reportFileFailure("report", run.options.reportPath, failure);
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -222,10 +258,8 @@ int main(int argc, char* argv[]) {
 
     Transcript transcript;
     if (!options.transcriptPath.empty()) {
-        transcript.fd = open(options.transcriptPath.c_str(),
-                             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
-        if (transcript.fd < 0) {
-            return reportFileFailure("transcript", options.transcriptPath, std::strerror(errno));
+        if (const int error = transcript.open(options.transcriptPath); error != 0) {
+            return reportFileFailure("transcript", options.transcriptPath, std::strerror(error));
         }
     }
 
@@ -252,28 +286,5 @@ int main(int argc, char* argv[]) {
         return reportTerminalFailure(failure);
     }
 
-    int status = kRunEndedStatus;
-    if (run.readError != 0) {
-        status = reportInputFailure(run.readError);
-    } else if (options.strict) {
-        const StrictVerdict verdict = strictVerdict(*result, run.typedFrom);
-        if (!verdict.message.empty())
-            std::fprintf(stderr, "lifeexp: %s\n", verdict.message.c_str());
-        status = verdict.status;
-    }
-    for (const std::string& line : unusedAnswers(*result, run.typedFrom)) {
-        std::fprintf(stderr, "lifeexp: %s\n", line.c_str());
-    }
-    if (transcript.failure) {
-        status = reportFileFailure("transcript", options.transcriptPath,
-                                   std::strerror(*transcript.failure));
-    }
-    if (options.reportPath == "-") {
-        // After the run's own output, on the same stream.
-        if (printText(reportJson(*result, width)) != kRunEndedStatus) status = kFailureStatus;
-    } else if (!options.reportPath.empty()) {
-        const std::string failure = writeWholeFile(options.reportPath, reportJson(*result, width));
-        if (!failure.empty()) status = reportFileFailure("report", options.reportPath, failure);
-    }
-    return status;
+    return finishRun(run, *result, width);
 }
