@@ -49,11 +49,10 @@ std::string adjustmentJson(const AdjustmentRecord& a, const std::string& indent)
            "  \"after\": " + orNull(a.after, numberString) + "\n" + indent + "}";
 }
 
-std::string titleOf(const RunRecord& record, int section) {
+// The title of section `section` (from 1); null for none.
+std::string sectionJson(const RunRecord& record, int section) {
     if (section < 1 || section > static_cast<int>(record.sections.size())) return "null";
-    const std::string& heading = record.sections[static_cast<std::size_t>(section - 1)];
-    const std::size_t tab = heading.find('\t');
-    return screenString(tab == std::string::npos ? heading : heading.substr(tab + 1));
+    return screenString(sectionTitle(record.sections[static_cast<std::size_t>(section - 1)]));
 }
 
 std::string questionJson(const RunResult& run, std::size_t index) {
@@ -72,7 +71,7 @@ std::string questionJson(const RunResult& run, std::size_t index) {
     if (q.answered) read = q.number ? numberString(*q.number) : screenString(q.reading);
     const std::string in = "      ";
     return "    {\n" + in + "\"id\": " + std::to_string(q.line) + ",\n" + in +
-           "\"section\": " + titleOf(run.record, q.section) + ",\n" + in +
+           "\"section\": " + sectionJson(run.record, q.section) + ",\n" + in +
            "\"prompt\": " + screenString(q.prompt) + ",\n" + in +
            "\"question\": " + screenString(q.text) + ",\n" + in +
            "\"kind\": " + (q.kind == AnswerKind::Number ? "\"number\"" : "\"text\"") + ",\n" + in +

@@ -25,7 +25,8 @@ std::string refusalReason(const QuestionRecord& question, const std::string& lin
     return takeTextAnswer(line) ? "is empty" : "is not one answer";
 }
 
-std::string named(const RunRecord& record, std::size_t question) {
+// "question 520 (What is/was your father's age)".
+std::string questionNamed(const RunRecord& record, std::size_t question) {
     const QuestionRecord& q = record.questions[question];
     return "question " + std::to_string(q.line) + " (" + shownScreenText(q.text) + ")";
 }
@@ -50,11 +51,11 @@ StrictVerdict strictVerdict(const RunResult& result, const TypedFrom& from) {
         case EndingKind::EndOfInput:
             if (from.answers != nullptr) {
                 return {kInputEndedStatus,
-                        from.answersName + " has no answer for " + named(record, last)};
+                        from.answersName + " has no answer for " + questionNamed(record, last)};
             }
-            return {kInputEndedStatus, "the input ended at " + named(record, last)};
+            return {kInputEndedStatus, "the input ended at " + questionNamed(record, last)};
         case EndingKind::Break:
-            return {kInputEndedStatus, "the run was broken off at " + named(record, last)};
+            return {kInputEndedStatus, "the run was broken off at " + questionNamed(record, last)};
         case EndingKind::Stop:
             return {kRunStopStatus, std::string(stopMessage(result.ending.code)) + " in line " +
                                         std::to_string(result.ending.line)};

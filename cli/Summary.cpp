@@ -37,12 +37,6 @@ bool greater(const std::string& a, const std::string& b) {
     return d && *d != "0" && !isNegative(*d);
 }
 
-// The title of a heading: what follows its tab.
-std::string_view titleOf(std::string_view heading) {
-    const std::size_t tab = heading.find('\t');
-    return tab == std::string_view::npos ? heading : heading.substr(tab + 1);
-}
-
 // The answer that changed the estimate the most one way: its question (an
 // index into the record) and the change.
 struct Extreme {
@@ -111,7 +105,7 @@ std::vector<std::string> summaryLines(const RunRecord& record,
     add("Summary of the estimate");
     if (record.base) add("Base life expectancy: " + printedNumber(*record.base));
     for (std::size_t section = 1; section <= record.sections.size(); ++section) {
-        add(std::string(titleOf(record.sections[section - 1])) + ": " +
+        add(std::string(sectionTitle(record.sections[section - 1])) + ": " +
             netChange(record, static_cast<int>(section)));
     }
     const Extremes extremes = extremesOf(record);

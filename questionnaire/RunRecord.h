@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "real/Real.h"
@@ -53,5 +54,11 @@ struct RunRecord {
     bool turnedAway = false;  // under 20: the run ended after the age
     std::optional<Real> finalEstimate;
 };
+
+// The title in a section's heading: what follows its tab ("HEREDITY").
+inline std::string_view sectionTitle(std::string_view heading) {
+    const std::size_t tab = heading.find('\t');
+    return tab == std::string_view::npos ? heading : heading.substr(tab + 1);
+}
 
 }  // namespace lifeexp
