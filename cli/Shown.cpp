@@ -15,6 +15,17 @@ bool isControl(char32_t codePoint) {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
 }
 
+// Characters that show nothing themselves but hide, join or reorder what is
+// around them, or break the line: the zero-width ones and the byte order
+// mark, the direction marks, embeddings, overrides and isolates, and the line
+// and paragraph separators.
+bool isInvisibleFormat(char32_t codePoint) {
+    return (codePoint >= 0x200B && codePoint <= 0x200F) ||
+           (codePoint >= 0x2028 && codePoint <= 0x202E) ||
+           (codePoint >= 0x2060 && codePoint <= 0x2064) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069) || codePoint == 0xFEFF;
+}
+
 // The length of the UTF-8 sequence at the start of `bytes` and its code
 // point; length 0 when no whole sequence stands there.
 struct Utf8Sequence {
@@ -42,9 +53,11 @@ std::string shownBytes(std::string_view bytes) {
     std::string result;
     while (!bytes.empty()) {
         const Utf8Sequence sequence = utf8SequenceAt(bytes);
-        if (sequence.length == 0 || isControl(sequence.codePoint)) {
-            // A control code, or a byte that is no part of a whole UTF-8
-            // character (the rest of a broken sequence is judged anew).
+        if (sequence.length == 0 || isControl(sequence.codePoint) ||
+            isInvisibleFormat(sequence.codePoint)) {
+            // A control code, an invisible one, or a byte that is no part of
+            // a whole UTF-8 character (the rest of a broken sequence is
+            // judged anew).
             result += '?';
             bytes.remove_prefix(sequence.length == 0 ? 1 : sequence.length);
         } else {

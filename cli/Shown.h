@@ -1,7 +1,8 @@
 // Text from outside (the command line, a file, what was typed) as it may be
 // shown on standard error: a control character would act on the user's
 // terminal, so each shows as "?"; so does each byte of text that is not
-// UTF-8, which the terminal would show as it likes.
+// UTF-8, which the terminal would show as it likes, and each character that
+// would hide or reorder the text around it.
 #pragma once
 
 #include <string>
@@ -9,8 +10,10 @@
 
 namespace lifeexp {
 
-// UTF-8 characters as they are; control characters (C0, DEL, C1) and the
-// bytes of anything that is not a whole UTF-8 character as "?".
+// UTF-8 characters as they are; control characters (C0, DEL, C1), the
+// invisible format characters (zero-width, direction, line separators, the
+// byte order mark) and the bytes of anything that is not a whole UTF-8
+// character as "?".
 std::string shownBytes(std::string_view bytes);
 
 // The same between double quotes.

@@ -38,6 +38,10 @@ TEST(Shown, ControlsAndBrokenUtf8AreQuestionMarks) {
         {"\xed\xa0\x80", "???"},       // a surrogate
         {"\xf4\x90\x80\x80", "????"},  // past U+10FFFF
         {"\xff\xfe", "??"},
+        // Invisible characters that hide or reorder text: a right-to-left
+        // override, a zero-width space, the byte order mark, a line separator.
+        {"a\xe2\x80\xaetxt.json", "a?txt.json"},
+        {"\xe2\x80\x8b\xef\xbb\xbf\xe2\x80\xa8", "???"},
     };
     for (const auto& c : cases) EXPECT_EQ(shownBytes(c.bytes), c.shown) << c.bytes;
 }
@@ -54,6 +58,28 @@ TEST(Shown, EveryShortStringIsShownSafely) {
             ASSERT_TRUE(testing::isShowableText(shown)) << first << " " << second;
             if (testing::isShowableText(bytes)) {
                 ASSERT_EQ(shown, bytes) << first << " " << second;
+            }
+        }
+    }
+}
+
+// Every three-byte string whose first byte leads a three-byte sequence
+// (every character from U+0800 to U+FFFF, and each way of breaking one): the
+// same two rules.
+TEST(Shown, EveryThreeByteSequenceIsShownSafely) {
+    std::string bytes(3, '\0');
+    for (int first = 0xE0; first < 0xF0; ++first) {
+        for (int second = 0; second < 256; ++second) {
+            for (int third = 0; third < 256; ++third) {
+                bytes[0] = static_cast<char>(first);
+                bytes[1] = static_cast<char>(second);
+                bytes[2] = static_cast<char>(third);
+                const std::string shown = shownBytes(bytes);
+                ASSERT_TRUE(testing::isShowableText(shown))
+                    << first << " " << second << " " << third;
+                if (testing::isShowableText(bytes)) {
+                    ASSERT_EQ(shown, bytes) << first << " " << second << " " << third;
+                }
             }
         }
     }
