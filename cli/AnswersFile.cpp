@@ -20,6 +20,7 @@ std::string lineError(int fileLine, const std::string& problem) {
 
 AnswersFile parseAnswers(std::string_view text, const std::set<int>& questionIds) {
     AnswersFile file;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int fileLine = 0;
     for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);

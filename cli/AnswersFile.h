@@ -1,6 +1,7 @@
 // --answers: a file of answers by question id, one ID=ANSWER a line, so that
 // a question skipped on a condition cannot shift the answers that follow.
-// Blank lines and lines whose first non-blank character is "#" are ignored.
+// Blank lines and lines whose first non-blank character is "#" are ignored,
+// and so is a UTF-8 byte order mark at the start (some editors write one).
 // ANSWER is every byte after the "=" up to the line's end (LF or CR LF),
 // typed as the bytes of a pipe are. An id given again answers its question
 // when it is asked again after a refused answer.
@@ -19,6 +20,8 @@ struct AnswerLine {
     int id = 0;
     std::string answer;
 };
+
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 struct AnswersFile {
     std::vector<AnswerLine> answers;   // in the file's order

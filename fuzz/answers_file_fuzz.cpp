@@ -8,8 +8,8 @@
 // before it are all good and give the answers read so far; that line alone is
 // refused in the same words. A file that is accepted gives one answer for
 // each line that is not blank or a comment, each the line's own "ID=ANSWER"
-// (less a CR before its LF), and its answers written out again as ID=ANSWER
-// lines read back the same.
+// (less a CR before its LF, and a byte order mark that begins the file), and
+// its answers written out again as ID=ANSWER lines read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,9 +50,17 @@ std::vector<std::string_view> linesOf(std::string_view text) {
     return lines;
 }
 
+// Line `n` (from 1) less its CR before the LF, and less the byte order mark
+// that the file may begin with.
+std::string_view contentOf(const std::vector<std::string_view>& lines, std::size_t n) {
+    std::string_view line = lines[n - 1];
+    if (n == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    return line;
+}
+
 // Blank (spaces and tabs) or a comment: a line that holds no answer.
 bool holdsNoAnswer(std::string_view line) {
-    if (line.ends_with('\r')) line.remove_suffix(1);
     const std::size_t first = line.find_first_not_of(" \t");
     return first == std::string_view::npos || line[first] == '#';
 }
@@ -85,8 +93,12 @@ void checkRefused(std::string_view text, const AnswersFile& file,
     const AnswersFile before = parseAnswers(text.substr(0, start), ids());
     if (before.error) fail("a bad line before the one named", text);
     if (!sameAnswers(before.answers, file.answers)) fail("answers other than those before", text);
-    const AnswersFile alone = parseAnswers(lines[n - 1], ids());
-    if (!alone.error || *alone.error != "line 1" + error.substr(colon)) {
+    // The line alone, where it stands: the first line of a file, or else the
+    // second after an empty one (not at the start, where a byte order mark
+    // is skipped).
+    const std::string where = n == 1 ? "" : "\n";
+    const AnswersFile alone = parseAnswers(where + std::string(lines[n - 1]), ids());
+    if (!alone.error || *alone.error != (n == 1 ? "line 1" : "line 2") + error.substr(colon)) {
         fail("the line named is not refused alone in the same words", text);
     }
 }
@@ -94,7 +106,9 @@ void checkRefused(std::string_view text, const AnswersFile& file,
 void checkAccepted(std::string_view text, const AnswersFile& file,
                    const std::vector<std::string_view>& lines) {
     std::size_t answerLines = 0;
-    for (std::string_view line : lines) answerLines += holdsNoAnswer(line) ? 0 : 1;
+    for (std::size_t n = 1; n <= lines.size(); ++n) {
+        answerLines += holdsNoAnswer(contentOf(lines, n)) ? 0 : 1;
+    }
     if (file.answers.size() != answerLines) fail("not one answer a line", text);
 
     std::string written;
@@ -103,8 +117,7 @@ void checkAccepted(std::string_view text, const AnswersFile& file,
         if (a.fileLine <= previous || a.fileLine > static_cast<int>(lines.size()))
             fail("answers out of the file's order", text);
         previous = a.fileLine;
-        std::string_view line = lines[static_cast<std::size_t>(a.fileLine - 1)];
-        if (line.ends_with('\r')) line.remove_suffix(1);
+        const std::string_view line = contentOf(lines, static_cast<std::size_t>(a.fileLine));
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos || line.substr(equals + 1) != a.answer ||
             std::stoi(std::string(line.substr(0, equals))) != a.id) {

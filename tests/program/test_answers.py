@@ -79,8 +79,8 @@ class AnswersFiles(Files):
 
     def test_a_file_written_by_hand_in_any_order(self):
         # man_41_checkup.in by id, written from the questions' line numbers;
-        # CR LF line ends and an answer with a blank of its own.
-        hand = ("# A man of 41: the check-up question is his (1450).\r\n"
+        # a byte order mark, CR LF line ends and an answer with a blank of its own.
+        hand = ("\ufeff# A man of 41: the check-up question is his (1450).\r\n"
                 "140=41\r\n170=male\r\n"
                 "1450=yes\r\n1230=8.9\r\n1190=never\r\n1030=2\r\n890=.5\r\n830=20\r\n"
                 "   # heredity\r\n420=No\r\n470=79\r\n520=81\r\n580=n\r\n670=Yes\r\n750=2\r\n"
