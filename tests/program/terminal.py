@@ -63,6 +63,16 @@ def process_state(pid):
         return None
 
 
+def blocked_in_poll(pid):
+    """Whether the process sleeps in poll(), as the program does while it
+    waits for a key (and only then: its writes do not poll)."""
+    try:
+        with open(f"/proc/{pid}/wchan") as wchan:
+            return "poll" in wchan.read()
+    except OSError:
+        return False
+
+
 def parents():
     """Each running process's parent: {pid: ppid}."""
     found = {}

@@ -29,7 +29,8 @@ import unittest
 
 import scripted
 from pty_run import PtyRun, stty
-from terminal import TIMEOUT, Pane, process_state, readable, terminal_bytes, wait_for
+from terminal import (TIMEOUT, Pane, blocked_in_poll, process_state, readable, terminal_bytes,
+                      wait_for)
 
 OPENING_END = terminal_bytes("years? <underline><show>")
 NORMAL_CURSOR = terminal_bytes("<normal><show>")
@@ -54,6 +55,9 @@ class FatalSignals(unittest.TestCase):
         run = PtyRun(self)
         wait_for_key(run)
         run.type(b"12", b"12")
+        # Back in the key wait, not still inside the echo's write (a signal
+        # there ends the run at once, without the move to a fresh row).
+        wait_for("the key wait", lambda: blocked_in_poll(run.process.pid))
         os.kill(run.process.pid, sig)
         self.assertEqual(run.status(), 128 + sig)
         run.read_some(0.05)
