@@ -65,7 +65,7 @@ def process_state(pid):
 
 def blocked_in_poll(pid):
     """Whether the process sleeps in poll(), as the program does while it
-    waits for a key (and only then: its writes do not poll)."""
+    waits for a key (its writes poll only while the terminal takes no more)."""
     try:
         with open(f"/proc/{pid}/wchan") as wchan:
             return "poll" in wchan.read()
