@@ -5,6 +5,11 @@
 
 namespace lifeexp {
 
+AnswerKeys::AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record)
+    : answers_(answers), used_(answers.size(), false), record_(record) {
+    for (std::size_t i = answers.size(); i-- > 0;) untyped_[answers[i].id].push_back(i);
+}
+
 Key AnswerKeys::nextKey() {
     // An interrupt breaks the run as it does on a pipe.
     if (interruptPending() && takeInterrupt()) return named(KeyName::Break);
@@ -21,22 +26,21 @@ Key AnswerKeys::nextKey() {
 }
 
 bool AnswerKeys::typeAnswerFor(std::size_t question) {
-    const int id = record_.questions[question].line;
-    for (std::size_t i = 0; i < answers_.size(); ++i) {
-        if (answers_[i].id != id || used_[i]) continue;
-        used_[i] = true;
-        typed_.push_back(i);
-        keys_.clear();
-        next_ = 0;
-        StreamKeyDecoder decoder;
-        for (const char byte : answers_[i].answer) {
-            decoder.decode(static_cast<std::uint8_t>(byte), keys_);
-        }
-        decoder.finish(keys_);
-        keys_.push_back(named(KeyName::Enter));
-        return true;
+    const auto left = untyped_.find(record_.questions[question].line);
+    if (left == untyped_.end() || left->second.empty()) return false;
+    const std::size_t i = left->second.back();
+    left->second.pop_back();
+    used_[i] = true;
+    typed_.push_back(i);
+    keys_.clear();
+    next_ = 0;
+    StreamKeyDecoder decoder;
+    for (const char byte : answers_[i].answer) {
+        decoder.decode(static_cast<std::uint8_t>(byte), keys_);
     }
-    return false;
+    decoder.finish(keys_);
+    keys_.push_back(named(KeyName::Enter));
+    return true;
 }
 
 }  // namespace lifeexp

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <vector>
 
 #include "cli/AnswersFile.h"
@@ -15,8 +16,7 @@ namespace lifeexp {
 class AnswerKeys final : public KeySource {
 public:
     // `record` is the run's, which names the question being asked.
-    AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record)
-        : answers_(answers), used_(answers.size(), false), record_(record) {}
+    AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record);
 
     Key nextKey() override;
 
@@ -30,6 +30,8 @@ private:
     bool typeAnswerFor(std::size_t question);
 
     const std::vector<AnswerLine>& answers_;
+    // For each id, its answers not yet typed, last first (the next at the back).
+    std::map<int, std::vector<std::size_t>> untyped_;
     std::vector<bool> used_;
     const RunRecord& record_;
     std::vector<std::size_t> typed_;
