@@ -203,7 +203,6 @@ class Strict(Files):
         result = scripted.run("--answers=" + path)
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.endswith(b"What is/was your father's age? \n*Break*\n"))
-        result = scripted.run("--strict", "--answers=" + path)
         path = self.file("b", "140=40\n170=m\n420=yes\n470=80\n")
         result = scripted.run("--strict", "--answers=" + path)
         self.assertEqual(result.returncode, 4)
