@@ -17,9 +17,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "support/ArgumentVector.h"
 #include "support/ShowableText.h"
 
 namespace {
@@ -34,11 +36,8 @@ using namespace lifeexp;
 }
 
 CommandLine parse(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "lifeexp");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+    testing::ArgumentVector argv(std::move(arguments));
+    return parseCommandLine(argv.argc(), argv.argv());
 }
 
 // The model.

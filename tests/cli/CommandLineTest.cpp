@@ -3,20 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "support/ArgumentVector.h"
 
 namespace lifeexp {
 namespace {
 
 // Runs the parser on "lifeexp" followed by `arguments`, as main would.
 CommandLine parse(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), "lifeexp");
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    return parseCommandLine(static_cast<int>(arguments.size()), argv.data());
+    testing::ArgumentVector argv(std::move(arguments));
+    return parseCommandLine(argv.argc(), argv.argv());
 }
 
 struct Accepted {
