@@ -261,11 +261,12 @@ class Writing(unittest.TestCase):
         # Nothing is left behind: no half-written file, no temporary one.
         self.assertEqual(os.listdir(self.dir), [])
 
-    def run_as(self, report, **how):
+    def run_as(self, report, program=None, **how):
         """The golden run with --report=`report`, started by subprocess.run
         with `how` (user, umask, ...)."""
-        return subprocess.run([scripted.PROGRAM, "--report=" + report], input=self.golden.input,
-                              capture_output=True, timeout=scripted.TIMEOUT, **how)
+        return subprocess.run([program or scripted.PROGRAM, "--report=" + report],
+                              input=self.golden.input, capture_output=True,
+                              timeout=scripted.TIMEOUT, **how)
 
     def assert_refused(self, result, path, reason):
         self.assertEqual(result.returncode, 1, path)
@@ -286,10 +287,12 @@ class Writing(unittest.TestCase):
                 self.skipTest("no user 'nobody' to run as")
             who = {"user": nobody.pw_uid, "group": nobody.pw_gid, "extra_groups": []}
         os.chmod(self.dir, 0o755)
+        # A copy that the other user can run, wherever the program was built.
+        program = shutil.copy(scripted.PROGRAM, os.path.join(self.dir, "lifeexp"))
         closed = os.path.join(self.dir, "closed")
         os.mkdir(closed, 0o555)
         path = os.path.join(closed, "r.json")
-        self.assert_refused(self.run_as(path, **who), path, "Permission denied")
+        self.assert_refused(self.run_as(path, program=program, **who), path, "Permission denied")
         self.assertEqual(os.listdir(closed), [])
 
         open_dir = os.path.join(self.dir, "open")
@@ -299,7 +302,7 @@ class Writing(unittest.TestCase):
         with open(path, "w") as f:
             f.write("kept")
         os.chmod(path, 0o444)
-        self.assert_refused(self.run_as(path, **who), path, "Permission denied")
+        self.assert_refused(self.run_as(path, program=program, **who), path, "Permission denied")
         self.assertEqual(os.listdir(open_dir), ["r.json"])
         with open(path) as f:
             self.assertEqual(f.read(), "kept")
