@@ -35,6 +35,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace lifeexp {
 
@@ -56,6 +57,14 @@ public:
 
     // The cell at (row, column), where the cursor stands, now shows `code`.
     virtual void writeCell(int row, int column, std::uint8_t code) = 0;
+
+    // A run of cells on one row: the cells from (row, column), where the
+    // cursor stands, on show `codes`, as writeCell for each in turn would
+    // have them; the run ends in the last column at the latest. A display
+    // that can take a run whole does it faster.
+    virtual void writeCells(int row, int column, std::span<const std::uint8_t> codes) {
+        for (const std::uint8_t code : codes) writeCell(row, column++, code);
+    }
 
     // A line advance from row `row` (see the cursor above). On row kTextRows
     // the text area scrolls up by one row: row 1 is lost, the new bottom row

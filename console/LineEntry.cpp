@@ -22,6 +22,10 @@ std::string LineEntry::read() {
 }
 
 void LineEntry::placeCursorAt(std::size_t index) {
+    // Most often (a character typed at the end) the cursor stands there
+    // already; that is told without dividing by the width.
+    const int offset = state_.startColumn + static_cast<int>(index);
+    if ((screen_.row() - startRow()) * screen_.width() + screen_.column() == offset) return;
     const Cell at = cellOf(index);
     screen_.moveCursor(at.row, at.column);
 }
@@ -187,9 +191,8 @@ void LineEntry::end() {
 
 void LineEntry::redrawFrom(std::size_t index, std::size_t blanks) {
     placeCursorAt(index);
-    for (std::size_t i = index; i < state_.line.size(); ++i) {
-        screen_.putGlyph(static_cast<std::uint8_t>(state_.line[i]));
-    }
+    const auto* line = reinterpret_cast<const std::uint8_t*>(state_.line.data());
+    screen_.putGlyphs({line + index, state_.line.size() - index});
     for (std::size_t i = 0; i < blanks; ++i) screen_.putGlyph(kBlank);
 }
 

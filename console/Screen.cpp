@@ -2,11 +2,32 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "console/Blanks.h"
 #include "console/FormatNumber.h"
 
 namespace lifeexp {
+
+namespace {
+
+// How many of `codes` from the first are glyphs (32 or more), eight at a
+// time while it can: a word holds a byte below 32 exactly when
+// (w − 0x2020…20) & ~w & 0x8080…80 is not 0.
+std::size_t glyphRun(const std::uint8_t* codes, std::size_t size) {
+    constexpr std::uint64_t kLanes32 = 0x2020202020202020;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080;
+    std::size_t run = 0;
+    for (; run + 8 <= size; run += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, codes + run, 8);
+        if (((word - kLanes32) & ~word & kTopBits) != 0) break;
+    }
+    while (run < size && codes[run] >= 32) ++run;
+    return run;
+}
+
+}  // namespace
 
 Screen::Screen(Display& display)
     : display_(display),
@@ -16,12 +37,19 @@ Screen::Screen(Display& display)
 void Screen::clear() {
     display_.clear();
     std::fill(cells_.begin(), cells_.end(), kBlank);
+    firstRow_ = 0;
     row_ = 1;
     column_ = 0;
 }
 
 std::uint8_t Screen::cell(int row, int column) const {
-    return cells_[static_cast<std::size_t>((row - 1) * width_ + column)];
+    return cells_[rowStart(row) + static_cast<std::size_t>(column)];
+}
+
+std::size_t Screen::rowStart(int row) const {
+    int held = firstRow_ + row - 1;
+    if (held >= kTextRows) held -= kTextRows;
+    return static_cast<std::size_t>(held * width_);
 }
 
 void Screen::writeChar(std::uint8_t code) {
@@ -49,7 +77,18 @@ void Screen::writeChar(std::uint8_t code) {
 }
 
 void Screen::writeText(std::string_view text) {
-    for (char c : text) writeChar(static_cast<std::uint8_t>(c));
+    const auto* codes = reinterpret_cast<const std::uint8_t*>(text.data());
+    std::size_t next = 0;
+    while (next < text.size()) {
+        // The glyphs up to the next control code go out as runs.
+        const std::size_t run = glyphRun(codes + next, text.size() - next);
+        if (run == 0) {
+            writeChar(codes[next++]);
+        } else {
+            putGlyphs({codes + next, run});
+            next += run;
+        }
+    }
 }
 
 void Screen::printText(std::string_view text) {
@@ -73,10 +112,23 @@ void Screen::printTab(int column) {
 void Screen::printNewLine() { writeChar(13); }
 
 void Screen::putGlyph(std::uint8_t code) {
-    cells_[static_cast<std::size_t>((row_ - 1) * width_ + column_)] = code;
+    cells_[rowStart(row_) + static_cast<std::size_t>(column_)] = code;
     display_.writeCell(row_, column_, code);
     ++column_;
     if (column_ == width_) advanceLine();
+}
+
+void Screen::putGlyphs(std::span<const std::uint8_t> codes) {
+    while (!codes.empty()) {
+        const auto room = static_cast<std::size_t>(width_ - column_);
+        const std::span<const std::uint8_t> run = codes.first(std::min(room, codes.size()));
+        std::copy(run.begin(), run.end(),
+                  cells_.begin() + static_cast<std::ptrdiff_t>(rowStart(row_)) + column_);
+        display_.writeCells(row_, column_, run);
+        column_ += static_cast<int>(run.size());
+        codes = codes.subspan(run.size());
+        if (column_ == width_) advanceLine();
+    }
 }
 
 void Screen::moveCursor(int row, int column) {
@@ -90,8 +142,9 @@ void Screen::advanceLine() {
     column_ = 0;
     if (row_ == kTextRows) {
         // Row 1 is lost; the new row 24 is blank.
-        std::copy(cells_.begin() + width_, cells_.end(), cells_.begin());
-        std::fill(cells_.end() - width_, cells_.end(), kBlank);
+        const auto lost = cells_.begin() + static_cast<std::ptrdiff_t>(rowStart(1));
+        std::fill(lost, lost + width_, kBlank);
+        firstRow_ = (firstRow_ + 1) % kTextRows;
         ++scrollCount_;
     } else {
         ++row_;

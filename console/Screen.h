@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // the code (an entered 13 is a cell, never a line advance), and moves on
     // as written text does, advancing the line after the last column.
     void putGlyph(std::uint8_t code);
+    // The same for each code in turn; each row's part goes to the display as
+    // one run.
+    void putGlyphs(std::span<const std::uint8_t> codes);
 
     // Puts the cursor on a cell the entry already reaches, and tells the display.
     void moveCursor(int row, int column);
@@ -66,7 +70,14 @@ private:
     int row_ = 1;
     int column_ = 0;
     long scrollCount_ = 0;
-    std::vector<std::uint8_t> cells_;  // kTextRows rows of W cells, row 1 first
+    // The index of the first cell of `row` in cells_.
+    std::size_t rowStart(int row) const;
+
+    // kTextRows rows of W cells, held round: row 1 starts at firstRow_, the
+    // rows below it follow (wrapping to the start of the vector), so that a
+    // scroll moves no cell.
+    std::vector<std::uint8_t> cells_;
+    int firstRow_ = 0;
 };
 
 }  // namespace lifeexp

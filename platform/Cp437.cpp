@@ -2,10 +2,32 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace lifeexp {
 namespace {
+
+// How many of `codes` from the first are printable ASCII (32 to 126), each
+// its own glyph; eight at a time while it can. In a word with no top bit
+// set, (w − 0x2020…20) & ~w & 0x8080…80 is 0 exactly when no byte is below
+// 32, and the same of w ^ 0x7F7F…7F with 0x0101…01 when none is 127.
+std::size_t asciiGlyphRun(std::span<const std::uint8_t> codes) {
+    constexpr std::uint64_t kLanes1 = 0x0101010101010101;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080;
+    std::size_t run = 0;
+    for (; run + 8 <= codes.size(); run += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, codes.data() + run, 8);
+        const std::uint64_t deletes = word ^ (0x7F * kLanes1);
+        if ((word & kTopBits) != 0 || ((word - 0x20 * kLanes1) & ~word & kTopBits) != 0 ||
+            ((deletes - kLanes1) & ~deletes & kTopBits) != 0) {
+            break;
+        }
+    }
+    while (run < codes.size() && codes[run] >= 32 && codes[run] < 127) ++run;
+    return run;
+}
 
 // Glyphs of the codes 0 to 31 and 128 to 255 (32 to 127 are ASCII but for
 // 127, ⌂). The upper half is the standard IBM437 mapping. Eight to a row.
@@ -101,6 +123,16 @@ void appendUtf8(std::string& out, char32_t codePoint) {
         put(0x80 | ((codePoint >> 12) & 0x3F));
         put(0x80 | ((codePoint >> 6) & 0x3F));
         put(0x80 | (codePoint & 0x3F));
+    }
+}
+
+void appendCp437Glyphs(std::string& out, std::span<const std::uint8_t> codes) {
+    std::size_t next = 0;
+    while (next < codes.size()) {
+        const std::size_t run = asciiGlyphRun(codes.subspan(next));
+        out.append(reinterpret_cast<const char*>(codes.data()) + next, run);
+        next += run;
+        if (next < codes.size()) appendCp437Glyph(out, codes[next++]);
     }
 }
 

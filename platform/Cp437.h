@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace lifeexp {
@@ -23,7 +24,14 @@ void appendUtf8(std::string& out, char32_t codePoint);
 
 // Appends the UTF-8 form of the glyph of `code`.
 inline void appendCp437Glyph(std::string& out, std::uint8_t code) {
+    if (code >= 32 && code < 127) {  // ASCII, its own glyph
+        out.push_back(static_cast<char>(code));
+        return;
+    }
     appendUtf8(out, cp437Glyph(code));
 }
+
+// The same for each code in turn; runs of ASCII are copied whole.
+void appendCp437Glyphs(std::string& out, std::span<const std::uint8_t> codes);
 
 }  // namespace lifeexp
