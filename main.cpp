@@ -163,7 +163,8 @@ RunResult runOn(Display& shown, KeySource& keys, Run& run, int width) {
 RunResult runOnStreams(Run& run, int width) {
     FdSink output(STDOUT_FILENO);
     StreamDisplay display(output, width);
-    StreamKeySource keys(STDIN_FILENO);
+    display.holdAtKeyWaits();
+    StreamKeySource keys(STDIN_FILENO, [&display] { display.showHeld(); });
     RunResult result = runOn(display, keys, run, width);
     run.readError = keys.readError();
     return result;

@@ -1,5 +1,7 @@
 #include "platform/StreamDisplay.h"
 
+#include <algorithm>
+
 #include "console/Blanks.h"
 #include "platform/Cp437.h"
 
@@ -12,6 +14,13 @@ constexpr std::size_t kFlushThreshold = 1 << 16;
 
 }  // namespace
 
+StreamDisplay::StreamDisplay(ByteSink& sink, int width) : sink_(sink), width_(width) {
+    // Room for what it holds before a flush: the threshold, and what one
+    // call appends beyond it (a row's glyphs of up to 3 bytes, or an entry's
+    // rows).
+    pending_.reserve(kFlushThreshold + 4096);
+}
+
 void StreamDisplay::writeCell(int row, int column, std::uint8_t code) {
     if (!inEntry_) {
         appendCp437Glyph(pending_, code);
@@ -23,13 +32,20 @@ void StreamDisplay::writeCell(int row, int column, std::uint8_t code) {
     if (row < entryTopRow_) return;
     reachEntryRow(row);
     entryCursorRow_ = row;
-    EntryRow& entryRow = entryRows_[static_cast<std::size_t>(row - entryTopRow_)];
-    const int offset = column - entryRow.firstColumn;
-    if (offset < 0) return;
-    if (offset >= static_cast<int>(entryRow.cells.size())) {
-        entryRow.cells.resize(static_cast<std::size_t>(offset) + 1, kBlank);
+    const auto index = static_cast<std::size_t>(row - entryTopRow_);
+    EntryRow& entryRow = entryRows_[index];
+    if (column < entryRow.firstColumn) return;
+    entryCells(index)[column] = code;
+    entryRow.end = std::max(entryRow.end, column + 1);
+}
+
+void StreamDisplay::writeCells(int row, int column, std::span<const std::uint8_t> codes) {
+    if (inEntry_) {
+        Display::writeCells(row, column, codes);
+        return;
     }
-    entryRow.cells[static_cast<std::size_t>(offset)] = code;
+    appendCp437Glyphs(pending_, codes);
+    if (pending_.size() >= kFlushThreshold) flush();
 }
 
 void StreamDisplay::advanceLine(int row) {
@@ -55,20 +71,29 @@ void StreamDisplay::moveCursor(int row, int) {
 
 void StreamDisplay::reachEntryRow(int row) {
     const auto needed = static_cast<std::size_t>(row - entryTopRow_) + 1;
-    if (entryRows_.size() < needed) entryRows_.resize(needed);
+    if (entryRows_.size() < needed) {
+        entryRows_.resize(needed);
+        entryCells_.resize(needed * static_cast<std::size_t>(width_));
+    }
+    for (; entryRowCount_ < needed; ++entryRowCount_) {
+        entryRows_[entryRowCount_] = EntryRow{};
+        std::fill_n(entryCells(entryRowCount_), width_, kBlank);
+    }
 }
 
 void StreamDisplay::beginEntry(int row, int column) {
     inEntry_ = true;
     entryTopRow_ = row;
     entryCursorRow_ = row;
-    entryRows_.assign(1, EntryRow{column, {}});
+    entryRowCount_ = 0;
+    reachEntryRow(row);
+    entryRows_[0] = EntryRow{column, column};
 }
 
 void StreamDisplay::endEntry() {
     writeEntryRows();
     inEntry_ = false;
-    entryRows_.clear();
+    entryRowCount_ = 0;
 }
 
 void StreamDisplay::finish() {
@@ -81,16 +106,22 @@ void StreamDisplay::writeEntryRows() {
     const auto rows = static_cast<std::size_t>(entryCursorRow_ - entryTopRow_) + 1;
     for (std::size_t i = 0; i < rows; ++i) {
         if (i > 0) pending_.push_back('\n');
-        for (std::uint8_t code : entryRows_[i].cells) appendCp437Glyph(pending_, code);
+        const EntryRow& entryRow = entryRows_[i];
+        appendCp437Glyphs(pending_,
+                          {entryCells(i) + entryRow.firstColumn,
+                           static_cast<std::size_t>(entryRow.end - entryRow.firstColumn)});
     }
 }
 
 void StreamDisplay::flush() {
     if (pending_.empty()) return;
-    // Emptied first: after a failed write nothing is sent again.
-    std::string bytes;
-    bytes.swap(pending_);
-    sink_.write(bytes);
+    // Emptied also when the write fails (it throws): nothing is sent again.
+    // The buffer keeps its room.
+    struct Emptied {
+        std::string& bytes;
+        ~Emptied() { bytes.clear(); }
+    } emptied{pending_};
+    sink_.write(pending_);
 }
 
 }  // namespace lifeexp

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,40 +26,59 @@ namespace lifeexp {
 
 class StreamDisplay final : public Display {
 public:
-    explicit StreamDisplay(ByteSink& sink, int width = 80) : sink_(sink), width_(width) {}
+    explicit StreamDisplay(ByteSink& sink, int width = 80);
 
     int width() const override { return width_; }
     void clear() override {}
     void writeCell(int row, int column, std::uint8_t code) override;
+    void writeCells(int row, int column, std::span<const std::uint8_t> codes) override;
     void advanceLine(int row) override;
     void moveCursor(int row, int column) override;
     void bell() override {}
     void refusalTone() override {}
     void beginEntry(int row, int column) override;
     void endEntry() override;
-    void awaitKey(CursorShape) override { flush(); }
+    void awaitKey(CursorShape) override {
+        if (!heldAtKeyWaits_) flush();
+    }
     void keyArrived() override {}
     void finish() override;
 
+    // From now on a key wait shows nothing by itself: the output waits for
+    // showHeld(), which the key source calls just before it waits for input
+    // that has not come (and for the flush threshold, and the end). A reader
+    // that waits for a prompt sees it, as the program then waits too; input
+    // sent ahead is answered in few writes.
+    void holdAtKeyWaits() { heldAtKeyWaits_ = true; }
+    void showHeld() { flush(); }
+
 private:
     // One row that the open entry has reached: its cells from `firstColumn`
-    // up to the furthest one written.
+    // up to the furthest one written, `end` just behind it.
     struct EntryRow {
         int firstColumn = 0;
-        std::vector<std::uint8_t> cells;
+        int end = 0;
     };
 
     void reachEntryRow(int row);
+    std::uint8_t* entryCells(std::size_t row) {
+        return entryCells_.data() + row * static_cast<std::size_t>(width_);
+    }
     void writeEntryRows();
     void flush();
 
     ByteSink& sink_;
     const int width_;
     std::string pending_;  // bytes not yet handed to the sink
+    bool heldAtKeyWaits_ = false;
     bool inEntry_ = false;
     int entryTopRow_ = 0;     // the model row of entryRows_[0]; moves up as the area scrolls
     int entryCursorRow_ = 0;  // the model row of the cursor during the entry
+    // The rows reached, entryRows_[0] to entryRows_[entryRowCount_ − 1], and
+    // their cells, width_ to a row; kept from entry to entry, not freed.
     std::vector<EntryRow> entryRows_;
+    std::size_t entryRowCount_ = 0;
+    std::vector<std::uint8_t> entryCells_;
 };
 
 }  // namespace lifeexp

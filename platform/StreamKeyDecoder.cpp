@@ -29,6 +29,10 @@ void StreamKeyDecoder::decode(std::uint8_t byte, std::vector<Key>& keys) {
     decodeLead(byte, keys);
 }
 
+void StreamKeyDecoder::decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys) {
+    for (const std::uint8_t byte : bytes) decode(byte, keys);
+}
+
 void StreamKeyDecoder::decodeLead(std::uint8_t byte, std::vector<Key>& keys) {
     const bool lineFeedBelongsToEnter = afterCarriageReturn_;
     afterCarriageReturn_ = byte == kCarriageReturn;

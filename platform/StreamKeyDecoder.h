@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "console/Key.h"
@@ -19,6 +20,8 @@ namespace lifeexp {
 class StreamKeyDecoder {
 public:
     void decode(std::uint8_t byte, std::vector<Key>& keys);
+    // The same for each byte in turn.
+    void decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys);
     // The input has ended: the bytes of an unfinished sequence are refused.
     void finish(std::vector<Key>& keys);
 

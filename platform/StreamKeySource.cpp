@@ -23,17 +23,18 @@ Key StreamKeySource::nextKey() {
 
 bool StreamKeySource::fill() {
     while (decoded_.empty()) {
-        if (bufferBegin_ < bufferEnd_) {
-            decoder_.decode(buffer_[bufferBegin_++], decoded_);
-            continue;
-        }
         if (ended_) return true;
 
-        // An interrupt from here on, before poll() has begun, finds no wait to
-        // break off with EINTR; its byte in the wake-up pipe wakes the wait.
-        if (beforeWait_ != nullptr) beforeWait_();
+        // Input already there is read without a wait. Else, before the wait:
+        // an interrupt from here on, before poll() has begun, finds no wait
+        // to break off with EINTR; its byte in the wake-up pipe wakes it.
         pollfd ready[2] = {{fd_, POLLIN, 0}, {interruptFd(), POLLIN, 0}};
-        if (poll(ready, 2, -1) < 0) {
+        int readyCount = poll(ready, 2, 0);
+        if (readyCount == 0) {
+            if (beforeWait_) beforeWait_();
+            readyCount = poll(ready, 2, -1);
+        }
+        if (readyCount < 0) {
             if (errno == EINTR) {
                 if (takeInterrupt()) return false;
                 continue;
@@ -45,8 +46,8 @@ bool StreamKeySource::fill() {
         } else if (ready[0].revents != 0) {
             const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
             if (got > 0) {
-                bufferBegin_ = 0;
-                bufferEnd_ = static_cast<std::size_t>(got);
+                // All the bytes read are decoded at once; their keys wait in decoded_.
+                decoder_.decode(std::span(buffer_.data(), static_cast<std::size_t>(got)), decoded_);
             } else if (got == 0) {
                 ended_ = true;
             } else if (errno != EINTR && errno != EAGAIN) {

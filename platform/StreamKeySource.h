@@ -5,6 +5,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "console/Key.h"
@@ -21,10 +23,12 @@ namespace lifeexp {
 // the input could not be read.
 class StreamKeySource final : public KeySource {
 public:
-    // `beforeWait` (for tests) runs each time the source is about to block
-    // for input: after it has looked at the interrupt note, before the wait.
-    explicit StreamKeySource(int fd, void (*beforeWait)() = nullptr)
-        : fd_(fd), beforeWait_(beforeWait) {}
+    // `beforeWait` runs each time the source is about to block for input
+    // that has not come (a look that does not wait found none): after it has
+    // looked at the interrupt note, before the wait. The program shows its
+    // held output there; tests note an interrupt.
+    explicit StreamKeySource(int fd, std::function<void()> beforeWait = {})
+        : fd_(fd), beforeWait_(std::move(beforeWait)) {}
     Key nextKey() override;
 
     // The errno of the failure that ended the input; 0 when it ended (or has
@@ -37,13 +41,11 @@ private:
     bool fill();
 
     int fd_;
-    void (*beforeWait_)();
+    std::function<void()> beforeWait_;
     StreamKeyDecoder decoder_;
     std::vector<Key> decoded_;
-    std::size_t next_ = 0;  // the first key of decoded_ not yet given out
-    std::array<std::uint8_t, 4096> buffer_{};
-    std::size_t bufferBegin_ = 0;
-    std::size_t bufferEnd_ = 0;
+    std::size_t next_ = 0;                     // the first key of decoded_ not yet given out
+    std::array<std::uint8_t, 4096> buffer_{};  // the bytes of one read
     bool ended_ = false;
     int readError_ = 0;
 };

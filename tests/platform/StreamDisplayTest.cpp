@@ -57,6 +57,26 @@ TEST(StreamDisplay, FlushesOnceBeforeEachKeyWaitAndAtTheEnd) {
     EXPECT_EQ(sink.writes, (std::vector<std::string>{"Age? ", "42\n"}));
 }
 
+TEST(StreamDisplay, HeldOutputWaitsForTheKeySourceOrTheEnd) {
+    RecordingSink sink;
+    StreamDisplay display(sink);
+    display.holdAtKeyWaits();
+    writeRun(display, 1, 0, "Age? ");
+    display.beginEntry(1, 5);
+    display.awaitKey(CursorShape::Underline);
+    EXPECT_TRUE(sink.writes.empty());
+    display.showHeld();  // the key source is about to wait
+    display.showHeld();  // nothing new: no empty write
+    ASSERT_EQ(sink.writes, std::vector<std::string>{"Age? "});
+    writeRun(display, 1, 5, "42");
+    display.endEntry();
+    display.advanceLine(1);
+    display.awaitKey(CursorShape::Underline);
+    EXPECT_EQ(sink.writes.size(), 1u);
+    display.finish();
+    EXPECT_EQ(sink.writes, (std::vector<std::string>{"Age? ", "42\n"}));
+}
+
 TEST(StreamDisplay, EntryRowsAreWrittenAsTheyStandAtTheEnd) {
     RecordingSink sink;
     StreamDisplay display(sink);

@@ -127,5 +127,22 @@ TEST(StreamKeySource, InterruptBetweenTheNoteAndTheWaitWakesIt) {
     EXPECT_EQ(interruptsToMark, 0);
 }
 
+// The wait is announced only when no input is there to be read: keys sent
+// ahead are taken without it, and the source then announces the one wait it
+// is about to begin (here the announcement sends the byte that ends it).
+TEST(StreamKeySource, AnnouncesAWaitOnlyWhenNoInputIsThere) {
+    Pipe input;
+    int waits = 0;
+    StreamKeySource source(input.fds[0], [&] {
+        ++waits;
+        input.send("b");
+    });
+    input.send("a");
+    EXPECT_EQ(source.nextKey(), character('a'));
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(source.nextKey(), character('b'));
+    EXPECT_EQ(waits, 1);
+}
+
 }  // namespace
 }  // namespace lifeexp

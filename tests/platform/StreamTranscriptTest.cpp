@@ -45,6 +45,31 @@ std::string transcript(const std::string& input, Body body) {
     return sink.text();
 }
 
+// The writes of the run as the program wires its streams: output held at key
+// waits, shown when the key source is about to wait for input.
+std::vector<std::string> heldWrites(const std::string& input, Body body) {
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    EXPECT_LT(input.size(), 65536u);
+    EXPECT_EQ(write(fds[1], input.data(), input.size()), static_cast<ssize_t>(input.size()));
+    RecordingSink sink;
+    StreamDisplay display(sink);
+    display.holdAtKeyWaits();
+    // The input ends when the run has read it all: the writer closes at the
+    // first wait, which shows what is held first.
+    StreamKeySource keys(fds[0], [&] {
+        display.showHeld();
+        if (fds[1] != -1) close(fds[1]);
+        fds[1] = -1;
+    });
+    Console console(display, keys);
+    ScriptFlow flow(std::move(body));
+    runProgram(console, flow);
+    close(fds[0]);
+    if (fds[1] != -1) close(fds[1]);
+    return sink.writes;
+}
+
 std::string rep(int n, char c) { return std::string(static_cast<std::size_t>(n), c); }
 
 // Asks with prompt "Q" and shows the answer in brackets on its own row.
@@ -319,6 +344,21 @@ TEST(StreamTranscript, InterruptDuringOutputStopsAtTheNextPrompt) {
         askAndShow(c);
     });
     EXPECT_EQ(out, "text goes on\nQ? \n*Break*\n");
+}
+
+// Input sent ahead is answered in one write, with the bytes of a run that
+// shows each prompt as it waits; a refused answer changes nothing of that.
+TEST(StreamTranscript, InputSentAheadIsAnsweredInOneWrite) {
+    const std::string input = "x\nforty\n42\n";
+    const Body body = [](Console& c, int&) {
+        askAndShow(c);
+        c.askNumber("Age");
+    };
+    const std::vector<std::string> writes = heldWrites(input, body);
+    EXPECT_EQ(writes.size(), 1u);
+    std::string joined;
+    for (const std::string& w : writes) joined += w;
+    EXPECT_EQ(joined, transcript(input, body));
 }
 
 }  // namespace
