@@ -1,6 +1,7 @@
 // The page around the program (put in front of the program's JavaScript,
-// so it sets up Module before the program starts): the terminal (xterm.js),
-// the input typed into it, the bell, and the end of a run.
+// so it sets up Module before the program starts): the program's version,
+// the terminal (xterm.js), the input typed into it, the bell, and the end of
+// a run.
 //
 // The program calls Module.page (browser/Page.cpp). Tests and measurements
 // read window.lifeexp: the terminal, the run's state and counts.
@@ -19,10 +20,12 @@
   const screenReader = document.getElementById('screen-reader');
   const version = document.getElementById('version');
 
+  let terminal = null; // once the program has opened it
+
   // What tests and measurements look at.
   const state = {
-    terminal: null,
-    columns: 0,
+    get terminal() { return terminal; },
+    get columns() { return terminal ? terminal.cols : 0; },
     phase: 'starting', // then 'running', 'awaiting-key' while a key wait has no input, 'ended'
     keyWaits: 0,
     bells: 0,
@@ -71,8 +74,6 @@
         scrollbarWidth();
   }
 
-  let fontSize = kFontSize;
-
   function columnsThatFit() {
     const cell = cellsWidth(100, kFontSize) / 100;
     return Math.floor(availableWidth() / cell);
@@ -88,15 +89,12 @@
 
   // ---- The terminal ------------------------------------------------------
 
-  let terminal = null;
-
   function openTerminal(width) {
-    fontSize = fontSizeFor(width);
     terminal = new Terminal({
       cols: width,
       rows: kRows,
       fontFamily: kFontFamily,
-      fontSize: fontSize,
+      fontSize: fontSizeFor(width),
       cursorStyle: 'underline',
       cursorBlink: true,
       scrollback: 1000,
@@ -107,8 +105,6 @@
     terminal.onData(receive);
     terminal.onBell(ring);
     terminal.focus();
-    state.terminal = terminal;
-    state.columns = width;
     state.phase = 'running';
   }
 
