@@ -1,7 +1,10 @@
 // Headless Chromium for the page's tests and measurements, started as the
 // project starts it everywhere: no background traffic of its own, a fresh
 // profile each time, and the sandbox off only when running as root (where
-// Chromium does not start with it).
+// Chromium does not start with it). It is driven over a pipe, so that it
+// ends by itself when the process that started it ends, however that ends;
+// and a signal to that process has its own effect (puppeteer would otherwise
+// take it to close the browser and let the tests go on without one).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -35,6 +38,10 @@ export async function launchChromium() {
   const browser = await puppeteer.launch({
     executablePath: findChromium(),
     headless: false, // --headless is among the arguments, as given
+    pipe: true,
+    handleSIGINT: false,
+    handleSIGTERM: false,
+    handleSIGHUP: false,
     args,
   });
   const close = browser.close.bind(browser);

@@ -18,6 +18,12 @@ export class NativePane {
     const command = `trap : INT; "$0"; echo $? > "$1"; exec sleep 600`;
     this.tmux('-f', '/dev/null', 'new-session', '-d', '-x', String(columns), '-y', String(rows),
               'sh', '-c', command, program, this.statusFile);
+    // The server leaves the process tree, so nothing that ends this process
+    // (a crash, a kill at the test's time limit) would end it or the
+    // program: it ends itself (#{pid}) once this process has gone. When the
+    // server ends first (close()), the watch takes its sleep with it.
+    this.tmux('run-shell', '-b', `trap 'kill $! 2>/dev/null; exit' TERM HUP; ` +
+              `while kill -0 ${process.pid} 2>/dev/null; do sleep 1 & wait $!; done; kill #{pid}`);
   }
 
   tmux(...args) {

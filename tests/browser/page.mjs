@@ -10,6 +10,15 @@ const kTimeout = 10000;
 export class PageRun {
   static async open(browser, url, {width = 1000, height = 800, mobile = false} = {}) {
     const context = await browser.createBrowserContext();
+    try {
+      return await PageRun.#openIn(context, url, {width, height, mobile});
+    } catch (error) {
+      await context.close().catch(() => {}); // a failure here would hide the one that matters
+      throw error;
+    }
+  }
+
+  static async #openIn(context, url, {width, height, mobile}) {
     const page = await context.newPage();
     const run = new PageRun(context, page);
     page.on('request', (request) => run.requests.push(request.url()));
