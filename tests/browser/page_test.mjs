@@ -148,18 +148,30 @@ function shownRows(rows) {
   return kept;
 }
 
-async function withRuns(columns, pageOptions, body) {
-  const native = new NativePane(PROGRAM, {columns});
-  let run = null;
+// Opens the page, runs `body` on it, checks that the run stayed clean, and
+// closes the page, pass or fail.
+async function withPage(url, pageOptions, body) {
+  const run = await PageRun.open(browser, url, pageOptions);
   try {
-    run = await PageRun.open(browser, PAGE_URL, pageOptions);
-    assert.equal((await run.state()).columns, columns);
-    await sameAsNative(run, native, 'at the first prompt');
-    await body(run, native);
+    await body(run);
     await assertClean(run);
   } finally {
+    await run.close();
+  }
+}
+
+// The page and the native program side by side, `columns` wide, both at
+// their first prompt when `body` gets them.
+async function withRuns(columns, pageOptions, body) {
+  const native = new NativePane(PROGRAM, {columns});
+  try {
+    await withPage(PAGE_URL, pageOptions, async (run) => {
+      assert.equal((await run.state()).columns, columns);
+      await sameAsNative(run, native, 'at the first prompt');
+      await body(run, native);
+    });
+  } finally {
     native.close();
-    await run?.close();
   }
 }
 
@@ -281,7 +293,8 @@ test('Ctrl-C breaks the run; the page says it has ended and starts a new one', a
 });
 
 // A static HTTP server on the loopback address for the page's files: it
-// answers every request it gets and keeps its path.
+// answers every request it gets and keeps its path. close() ends it and the
+// connections the browser keeps open.
 async function servePage() {
   const requests = [];
   const types = {'.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css'};
@@ -296,14 +309,19 @@ async function servePage() {
     response.end(fs.readFileSync(path.join(PAGE_DIR, name)));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  return {url: `http://127.0.0.1:${server.address().port}/`, requests, server};
+  const close = () => {
+    server.close();
+    server.closeAllConnections();
+  };
+  return {url: `http://127.0.0.1:${server.address().port}/`, requests, close};
 }
 
 test('served by a static host, the page asks it for its files alone and can send nothing',
      async () => {
        const host = await servePage();
-       const run = await PageRun.open(browser, host.url);
+       let run = null;
        try {
+         run = await PageRun.open(browser, host.url);
          await run.type(['70\r']);
          await run.settled();
          // Every way a page could send the answers: each is refused by the
@@ -320,7 +338,7 @@ test('served by a static host, the page asks it for its files alone and can send
          });
          await run.page.waitForFunction(
              (count) => window.policyViolations.length >= count, {timeout: 5000}, ways.length);
-         await new Promise((resolve) => setTimeout(resolve, 300));
+         await sleep(300);
          const violations = (await run.state()).policyViolations;
          for (const way of ways) {
            assert.ok(violations.some((v) => v.includes(`by=${way}`)),
@@ -328,8 +346,8 @@ test('served by a static host, the page asks it for its files alone and can send
          }
          assert.deepEqual([...host.requests].sort(), ['/', '/lifeexp.js', '/xterm.css', '/xterm.js']);
        } finally {
-         await run.close();
-         host.server.close();
+         await run?.close();
+         host.close();
        }
      });
 
@@ -337,15 +355,11 @@ test('the row width: 80 where 80 columns of the font fit, else 40 (smaller type 
      async () => {
        for (const [width, columns] of [[kWidePage, 80], [820, 80], [800, 40], [kNarrowPage, 40],
                                        [320, 40]]) {
-         const run = await PageRun.open(browser, PAGE_URL, {width});
-         try {
+         await withPage(PAGE_URL, {width}, async (run) => {
            assert.equal((await run.state()).columns, columns, `a page ${width} pixels wide`);
            const right = await run.page.$eval('#terminal', (e) => e.getBoundingClientRect().right);
            assert.ok(right <= width, `the terminal fits a page ${width} pixels wide (${right})`);
-           await assertClean(run);
-         } finally {
-           await run.close();
-         }
+         });
        }
      });
 
@@ -384,8 +398,7 @@ for (const screenReader of [false, true]) {
 
 test('screen reader mode: the screen\'s rows are there for a screen reader, and keys still work',
      async () => {
-       const run = await PageRun.open(browser, PAGE_URL);
-       try {
+       await withPage(PAGE_URL, {}, async (run) => {
          const page = run.page;
          await page.click('#screen-reader');
          assert.equal(await page.$eval('#screen-reader', (e) => e.getAttribute('aria-pressed')), 'true');
@@ -399,19 +412,12 @@ test('screen reader mode: the screen\'s rows are there for a screen reader, and 
              () => document.querySelector('.xterm-accessibility-tree').textContent.includes('What is your sex?'),
              {timeout: 5000});
          assert.ok((await tree()).includes(`${kAgePrompt.trimEnd()} 70`));
-         await assertClean(run);
-       } finally {
-         await run.close();
-       }
+       });
      });
 
 test('the page shows the version that the native program\'s --version prints', async () => {
   const printed = execFileSync(PROGRAM, ['--version'], {encoding: 'utf8'});
-  const run = await PageRun.open(browser, PAGE_URL);
-  try {
+  await withPage(PAGE_URL, {}, async (run) => {
     assert.equal(await run.page.$eval('#version', (e) => e.textContent), printed.trimEnd());
-    await assertClean(run);
-  } finally {
-    await run.close();
-  }
+  });
 });
