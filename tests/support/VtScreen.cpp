@@ -84,6 +84,9 @@ void VtScreen::control(unsigned char byte) {
         case '\n':
             lineFeed();
             return;
+        case '\b':
+            moveTo(row_, column_ - 1);
+            return;
         case 0x1B:
             state_ = State::Escape;
             return;
@@ -141,6 +144,21 @@ void VtScreen::moveTo(int row, int column) {
     wrapPending_ = false;
 }
 
+void VtScreen::shiftRow(int count) {
+    wrapPending_ = false;
+    std::u32string& row = cells_[static_cast<std::size_t>(row_)];
+    const auto at = static_cast<std::size_t>(column_);
+    const std::size_t n =
+        std::min(static_cast<std::size_t>(count < 0 ? -count : count), row.size() - at);
+    if (count > 0) {
+        row.insert(at, n, U' ');
+        row.resize(static_cast<std::size_t>(columns_));
+    } else {
+        row.erase(at, n);
+        row.append(n, U' ');
+    }
+}
+
 void VtScreen::sequence(char final) {
     const std::string whole = "ESC [ " + sequence_ + final;
     const bool isPrivate = sequence_.starts_with('?');
@@ -165,10 +183,31 @@ void VtScreen::sequence(char final) {
                 return moveTo(row_, column_ - count);
             case 'H':
                 return moveTo(std::max(parameter(0, 1), 1) - 1, std::max(parameter(1, 1), 1) - 1);
-            case 'J':
-                if (parameter(0, 0) != 2) unknown(whole);
-                for (std::u32string& row : cells_) row.assign(row.size(), U' ');
+            case 'J': {
+                const int part = parameter(0, 0);
+                if (part == 2) {
+                    for (std::u32string& row : cells_) row.assign(row.size(), U' ');
+                    return;
+                }
+                if (part != 0) unknown(whole);
+                wrapPending_ = false;
+                for (int row = row_ + 1; row < rows_; ++row) {
+                    cells_[static_cast<std::size_t>(row)].assign(static_cast<std::size_t>(columns_),
+                                                                 U' ');
+                }
+                [[fallthrough]];
+            }
+            case 'K': {
+                if (parameter(0, 0) != 0) unknown(whole);
+                wrapPending_ = false;
+                std::u32string& row = cells_[static_cast<std::size_t>(row_)];
+                std::fill(row.begin() + column_, row.end(), U' ');
                 return;
+            }
+            case '@':
+                return shiftRow(count);
+            case 'P':
+                return shiftRow(-count);
         }
     }
     if (isPrivate && !spaced && parameter(0, 0) == 25 && (final == 'h' || final == 'l')) {

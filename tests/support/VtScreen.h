@@ -1,7 +1,8 @@
 // A small model of an xterm screen, for the bytes the terminal display sends:
-// glyphs in UTF-8, CR, LF, BEL, and the control sequences CUU, CUD, CUF, CUB
-// (ESC [ n A/B/C/D), CUP (ESC [ r;c H), ED 2 (ESC [ 2 J), DECTCEM
-// (ESC [ ? 25 h/l) and DECSCUSR (ESC [ n SP q). Anything else throws
+// glyphs in UTF-8, CR, LF, BS, BEL, and the control sequences CUU, CUD, CUF,
+// CUB (ESC [ n A/B/C/D), CUP (ESC [ r;c H), ICH and DCH (ESC [ n @/P), EL 0
+// (ESC [ K), ED 0 and 2 (ESC [ J, ESC [ 2 J), DECTCEM (ESC [ ? 25 h/l) and
+// DECSCUSR (ESC [ n SP q). Anything else throws
 // std::logic_error, so that output the model does not know cannot pass
 // unread. The screen has no scroll region; autowrap is on, as a terminal
 // starts.
@@ -11,8 +12,14 @@
 // the next glyph first goes to column 0 of the next row (scrolling on the
 // bottom row). Every cursor control clears the pending wrap, and a relative
 // move counts from the last column itself: from there ESC [ D goes to the
-// column before the last one. (tmux counts it from one column further right,
-// so its screen forgives a move that xterm's does not.)
+// column before the last one, and so does BS, which xterm treats as ESC [ D
+// (without reverse wraparound, BS stops at column 0). (tmux counts it from
+// one column further right, so its screen forgives a move that xterm's does
+// not.) ICH inserts blanks at the cursor and DCH deletes cells there, the
+// rest of the row moving right (lost past the last column) or left (blanks
+// coming in at the last column); EL and ED blank from the cursor to the end
+// of its row or of the screen. None of them moves the cursor; all clear the
+// pending wrap, as in xterm.
 #pragma once
 
 #include <string>
@@ -52,6 +59,7 @@ private:
     void sequence(char final);
     int parameter(std::size_t index, int fallback) const;
     void moveTo(int row, int column);
+    void shiftRow(int count);  // ICH for count > 0, DCH for count < 0
 
     int columns_;
     int rows_;

@@ -102,11 +102,62 @@ TEST(VtScreen, GlyphsInUtf8ClearingTheCursorAndTheBell) {
     EXPECT_EQ(cursorOf(vt), (Cursor{0, 0, false}));
 }
 
+// BS as xterm has it: one column left, none at column 0, and from the pending
+// wrap to the column before the last, as ESC [ D.
+TEST(VtScreen, BackspaceMovesOneColumnLeft) {
+    VtScreen vt(5, 2);
+    vt.feed("ab\b");
+    EXPECT_EQ(cursorOf(vt), (Cursor{0, 1, false}));
+    vt.feed("\r\b");
+    EXPECT_EQ(cursorOf(vt), (Cursor{0, 0, false}));
+    vt.feed("abcde\b");
+    EXPECT_EQ(cursorOf(vt), (Cursor{0, 3, false}));
+    EXPECT_EQ(rowText(vt, 0), "abcde");
+}
+
+// ICH and DCH at the cursor, which stays; what moves past the last column is
+// lost, blanks come in there; a count beyond the row's end stops there.
+TEST(VtScreen, InsertAndDeleteCharactersShiftTheRestOfTheRow) {
+    const struct {
+        const char* bytes;
+        const char* row;
+        Cursor after;
+    } cases[] = {
+        {"abcde\r\x1b[C\x1b[@", "a bcd", {0, 1, false}},
+        {"abcde\r\x1b[C\x1b[2@", "a  bc", {0, 1, false}},
+        {"abcde\r\x1b[C\x1b[P", "acde ", {0, 1, false}},
+        {"abcde\r\x1b[C\x1b[3P", "ae   ", {0, 1, false}},
+        {"abcde\r\x1b[C\x1b[9P", "a    ", {0, 1, false}},
+        {"abcde\r\x1b[4C\x1b[9@", "abcd ", {0, 4, false}},
+        {"abcde\x1b[P", "abcd ", {0, 4, false}},  // from the pending wrap: at the last column
+    };
+    for (const auto& c : cases) {
+        VtScreen vt(5, 2);
+        vt.feed(c.bytes);
+        EXPECT_EQ(rowText(vt, 0), c.row) << c.bytes;
+        EXPECT_EQ(cursorOf(vt), c.after) << c.bytes;
+    }
+}
+
+// EL blanks the rest of the row, ED also every row below; the cursor stays.
+TEST(VtScreen, EraseToTheEndOfTheRowOrTheScreen) {
+    VtScreen vt(4, 3);
+    vt.feed("abcd\r\nefgh\r\nijkl\x1b[2A\r\x1b[2C\x1b[K");
+    EXPECT_EQ(rowText(vt, 0), "ab  ");
+    EXPECT_EQ(rowText(vt, 1), "efgh");
+    EXPECT_EQ(cursorOf(vt), (Cursor{0, 2, false}));
+    vt.feed("\x1b[B\x1b[D\x1b[J");
+    EXPECT_EQ(rowText(vt, 0), "ab  ");
+    EXPECT_EQ(rowText(vt, 1), "e   ");
+    EXPECT_EQ(rowText(vt, 2), "    ");
+    EXPECT_EQ(cursorOf(vt), (Cursor{1, 1, false}));
+}
+
 TEST(VtScreen, WhatItDoesNotKnowIsRefused) {
-    for (const char* bytes : {"\b", "\t",
+    for (const char* bytes : {"\t",
                               "\x1b"
                               "7",
-                              "\x1b[K", "\x1b[J", "\x1b[1;2r", "\x1b[?7l", "\x1b[4h", "\xff",
+                              "\x1b[1K", "\x1b[1J", "\x1b[1;2r", "\x1b[?7l", "\x1b[4h", "\xff",
                               "\xc3"
                               "A"}) {
         VtScreen vt(4, 2);
