@@ -3,8 +3,11 @@
 // cells with the cursor in the same place, in the same shape. The fewest are
 // worked out by hand from the controls a VT terminal offers (BS, CR, LF, the
 // cursor moves CUU/CUD/CUF/CUB, ICH and DCH, EL and ED, and rewriting glyphs
-// the terminal already shows); each line says how. As the display does, the
-// fewest hide the cursor while a burst draws away from where it stands.
+// the terminal already shows); each line says how. They keep the display's
+// two rules: ICH only where the cells it pushes past the row's end are blanks
+// (a terminal may be wider than the row, and would show them there), and the
+// cursor hidden while a burst draws away from where it leaves the cursor,
+// save where the cursor follows the output down to a row start.
 //
 // Every edit runs on an 80-column display, in an entry that begins in column
 // 27 (behind "What is your age in years? "), with the keys before it typed
@@ -119,8 +122,9 @@ std::vector<Edit> edits() {
          "BS, DCH"},
         {"Delete mid-line, one row", shortLine + repeated(KeyName::Delete, 1), "\x1b[P", "DCH"},
         {"insert mid-line, across a wrap", longLine + repeated(KeyName::Insert, 1) + typed("y"),
-         "\x1b[?25l\x1b[@y\n\r\x1b[@0\x1b[A\x1b[37C\x1b[?25h",
-         "hidden; ICH, the glyph; LF CR, ICH, the glyph pushed off; CUU, CUF back; shown"},
+         "yklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ\r\n\x1b[@0\x1b[A\x1b[37C",
+         "the row's tail written again (ICH would push a glyph past the row's end); CR LF, ICH, "
+         "the glyph that moved down; CUU, CUF back"},
         {"Backspace mid-line, across a wrap", longLine + repeated(KeyName::Backspace, 1),
          "\x1b[?25l\b\x1b[P\n\r\x1b[P\x1b[A\x1b[79C1\x1b[43D\x1b[?25h",
          "hidden; BS, DCH; LF CR, DCH; CUU, CUF to the last column, its new glyph; CUB back; "
@@ -136,7 +140,8 @@ std::vector<Edit> edits() {
         {"End from mid-line, one row", shortLine + repeated(KeyName::End, 1), "\x1b[5C", "CUF"},
         {"End from mid-line, across a wrap", longLine + repeated(KeyName::End, 1), "\n\r\x1b[7C",
          "LF CR, CUF"},
-        {"Esc, one row", shortLine + repeated(KeyName::Escape, 1), "\x1b[3D\x1b[K", "CUB, EL"},
+        {"Esc, one row", shortLine + repeated(KeyName::Escape, 1), "\b\b\b\x1b[K",
+         "BS 3 times, EL"},
         {"Esc, across a wrap", longLine + repeated(KeyName::Escape, 1), "\x1b[10D\x1b[J",
          "CUB, ED"},
         {"Ctrl-End mid-line, one row", shortLine + repeated(KeyName::CtrlEnd, 1), "\x1b[K", "EL"},

@@ -3,6 +3,9 @@
 // included): after every key wait the VT's cells and cursor must be the row
 // model's, and at the end its cells. The first bytes choose the row width,
 // the VT's size (as wide or wider, as tall or taller than the text area).
+// Among the calls are edits as the line editor makes them, a row's tail
+// moved left or right from the cursor and written again as one run, which
+// the display may send as the terminal's own insert and delete.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,11 +47,30 @@ void writeAtTheCursor(TerminalOnVt& terminal, std::uint8_t code) {
     if (column + 1 == terminal.width()) terminal.advanceLine(row);
 }
 
+// The cells of the cursor's row from the cursor on, moved `shift` cells to
+// the right (new glyphs coming in at the cursor) or to the left (blanks
+// coming in at the row's end), written as one run.
+void shiftTheTail(TerminalOnVt& terminal, Bytes& bytes) {
+    const auto [row, column] = terminal.model().cursor();
+    const int shift = bytes.next() % 7 - 3;
+    std::string tail = terminal.model().row(row).substr(static_cast<std::size_t>(column));
+    const std::size_t room = tail.size();
+    if (shift > 0) {
+        tail.insert(0, static_cast<std::size_t>(shift), static_cast<char>('a' + bytes.next() % 26));
+    } else {
+        tail.erase(0, static_cast<std::size_t>(-shift));
+    }
+    tail.resize(room, ' ');
+    terminal.writeCells(row, column,
+                        {reinterpret_cast<const std::uint8_t*>(tail.data()), tail.size()});
+    terminal.advanceLine(row);  // the run reached the last column
+}
+
 void oneCall(TerminalOnVt& terminal, Bytes& bytes) {
     const int width = terminal.width();
     const auto [row, column] = terminal.model().cursor();
     const std::uint8_t choice = bytes.next();
-    switch (choice % 8) {
+    switch (choice % 9) {
         case 0:
         case 1: {
             // A run of cells: mostly letters and blanks, any code at times.
@@ -87,12 +109,15 @@ void oneCall(TerminalOnVt& terminal, Bytes& bytes) {
                 terminal.refusalTone();
             }
             return;
-        default:
+        case 7:
             if (choice & 8) {
                 terminal.beginEntry(row, column);
             } else {
                 terminal.endEntry();
             }
+            return;
+        default:
+            shiftTheTail(terminal, bytes);
             return;
     }
 }

@@ -1,26 +1,35 @@
 // The row model shown on a terminal. The model decides every cell and every
-// line advance; this display only turns them into the fewest bytes: a cell
-// that already shows its code is not sent again, the cursor moves relatively
-// (the run stays in the terminal's scrollback, and a terminal taller than the
-// text area works the same), and every line advance is a CR LF so that the
-// terminal scrolls where the model scrolls.
+// line advance; this display only turns them into the fewest bytes. It keeps
+// what the terminal shows beside what the model has written, and brings the
+// terminal up to the model in bursts: when a key is awaited, before a scroll,
+// and at the end. Each row that differs is brought up to date the cheapest
+// of a few ways, counted in bytes: writing the cells that differ; deleting
+// (DCH) or inserting (ICH) a few cells first where the row's tail moved
+// left or right, which the terminal then shifts itself; and erasing the rest
+// of the row (EL), or of the screen (ED) when nothing below it is left. A
+// cell that already shows its glyph is not sent again; ICH is used only
+// where the cells it pushes past the row's end are blanks, as on a terminal
+// wider than the row they would otherwise show beyond it.
 //
-// The model's cursor moves are recorded, and the terminal's cursor follows
-// only when it must: to draw a cell that changes, or to show the cursor at a
-// key wait. A line advance below the bottom row is such a move too; it goes
-// out as CR LF once a cell is written where it leads or a key is awaited
-// there, and not at all when the cursor is moved elsewhere first (a redraw
-// that ends in the last column and goes back).
+// The cursor moves relatively (the run stays in the terminal's scrollback,
+// and a terminal taller than the text area works the same), by the shortest
+// of BS, CR, LF, the cursor moves and writing again glyphs the terminal
+// already shows; and every scroll is a CR LF on the bottom row, so that the
+// terminal scrolls where the model scrolls. A line advance below the bottom
+// row is only a move of the cursor: down to a row start it goes out as CR
+// and line feeds where output follows.
 //
 // Output is collected and sent with one write() when a key is awaited and at
 // the end. The cursor is visible while a key is awaited (an underline, or a
-// block in insert mode); it is hidden before a burst draws anywhere but at the
-// cursor, so that it never shows jumping over the screen, while plain echo
-// and printed lines, which the cursor follows anyway, go out without it.
+// block in insert mode). A burst that moves the cursor to draw anywhere but
+// where the burst leaves it is sent with the cursor hidden, so that it never
+// shows jumping over the screen; echo, printed lines and edits at the cursor,
+// which it follows anyway, go out without hiding it.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,6 +46,7 @@ public:
     int width() const override { return width_; }
     void clear() override;
     void writeCell(int row, int column, std::uint8_t code) override;
+    void writeCells(int row, int column, std::span<const std::uint8_t> codes) override;
     void advanceLine(int row) override;
     void moveCursor(int row, int column) override;
     void bell() override;
@@ -58,35 +68,59 @@ public:
 private:
     static constexpr int kUnknownColumn = -1;
 
-    std::uint8_t& cell(int row, int column);
-    // Sends the line advances that brought the cursor where it stands.
-    void sendAdvances();
-    // Moves the terminal's cursor. `toDraw` when a cell is to be written
-    // there (the cursor is hidden first unless it is already there).
-    void moveTo(int row, int column, bool toDraw);
-    void moveToRow(int row);  // keeps the column
-    void moveToColumn(int column);
-    void hideForDrawing();
+    // Where the terminal's cursor stands once the bytes built so far are
+    // sent, in the model's rows and columns; the column is unknown after the
+    // last column (the terminal may hold a pending wrap there, or stand past
+    // the model's width). And whether the cursor shows.
+    struct Terminal {
+        int row = 1;
+        int column = 0;
+        bool cursorShown = false;
+    };
+
+    // One way of bringing a row up to date, built aside: its bytes, where it
+    // leaves the terminal, and what the row then shows.
+    struct Plan;
+
+    // The cheapest moves of `terminal` to `row` (keeping the column, or to
+    // column 0 when `toRowStart`), and then to `column` on its row, which
+    // shows `cells`; appended to `out`.
+    static void appendRowMove(std::string& out, Terminal& terminal, int row, bool toRowStart);
+    static void appendColumnMove(std::string& out, Terminal& terminal, int column,
+                                 const std::uint8_t* cells);
+
+    std::uint8_t* shownRow(int row);
+    std::uint8_t* wantedRow(int row);
+    const std::uint8_t* wantedRow(int row) const;
+    void markChanged(int row);
+
+    // Brings every row that changed up to the model. `cursorAtTheEnd`: the
+    // burst ends with the cursor at the model's (a key wait), so that a move
+    // there to draw needs no hiding.
+    void showChanges(bool cursorAtTheEnd);
+    void showRow(int row, bool cursorAtTheEnd);
+    Plan plan(int row, const std::uint8_t* shown, int shift, bool erase, bool cursorAtTheEnd) const;
+    void planMove(Plan& plan, int column, bool toDraw, bool cursorAtTheEnd) const;
+    // Moves the terminal's cursor to (row, column) without drawing there.
+    void moveTo(int row, int column);
+    void hide();
+    bool rowsBelowAreBlank(int row) const;
     void flush();
     int lowestRowInUse() const;
 
     ByteSink& sink_;
     const int width_;
-    std::string out_;                  // the burst being built
-    std::vector<std::uint8_t> cells_;  // what the terminal shows, row 1 first
-    // Where the terminal's cursor stands, in the model's rows and columns;
-    // the column is unknown after the last column (the terminal may hold a
-    // pending wrap there, or stand past the model's width).
-    int row_ = 1;
-    int column_ = 0;
+    std::string out_;                   // the burst being built
+    std::vector<std::uint8_t> shown_;   // what the terminal shows, row 1 first
+    std::vector<std::uint8_t> wanted_;  // what the model has written, row 1 first
+    // The rows in which the two may differ: firstChanged_ to lastChanged_.
+    int firstChanged_ = kTextRows + 1;
+    int lastChanged_ = 0;
+    Terminal terminal_;
     // Where the model's cursor stands, as the model last moved it; the
-    // terminal's cursor follows when output is due there.
+    // terminal's cursor follows when a burst is sent.
     int cursorRow_ = 1;
     int cursorColumn_ = 0;
-    // While the line advances that brought the cursor there are not sent:
-    // the row they started from (they go out as CR LFs from there); else 0.
-    int unsentAdvancesFrom_ = 0;
-    bool cursorShown_ = false;
     std::optional<CursorShape> shapeSent_;
     // The shape of the key wait in progress, to set the cursor again after a redraw.
     std::optional<CursorShape> awaiting_;

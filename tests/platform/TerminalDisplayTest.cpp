@@ -48,12 +48,12 @@ protected:
     TerminalDisplay display{sink, 80};
 };
 
-TEST_F(TerminalDisplayBytes, AnAdvanceGoesOutAsCrLfWhenOutputFollowsWhereItLeads) {
+TEST_F(TerminalDisplayBytes, AdvancesGoOutAsCrAndLineFeedsWhenOutputFollowsWhereTheyLead) {
     write(1, 0, "ab");
     display.advanceLine(1);
     display.advanceLine(2);
     write(3, 0, "c");
-    EXPECT_EQ(sent(), "ab\r\n\r\nc");
+    EXPECT_EQ(sent(), "ab\r\n\nc");
 }
 
 TEST_F(TerminalDisplayBytes, AnAdvanceFollowedByAMoveElsewhereSendsNothing) {
@@ -74,8 +74,8 @@ TEST_F(TerminalDisplayBytes, AnAdvanceStartsFromTheRowItNames) {
     display.moveCursor(2, 3);
     display.advanceLine(2);
     write(3, 0, "?");
-    EXPECT_EQ(sent(),
-              std::string(80, 'y') + "\r\nyyy\x1b[A\x1b[37C\x1b[3 q\x1b[?25h" + "\x1b[?25l\n\r\n?");
+    // Down from row 1 to the start of row 3 as output goes, the cursor shown.
+    EXPECT_EQ(sent(), std::string(80, 'y') + "\r\nyyy\x1b[A\x1b[37C\x1b[3 q\x1b[?25h" + "\r\n\n?");
 }
 
 TEST_F(TerminalDisplayBytes, AScrollIsSentAtOnce) {
@@ -86,10 +86,8 @@ TEST_F(TerminalDisplayBytes, AScrollIsSentAtOnce) {
     write(kTextRows, 0, std::string(80, 'z'));
     display.moveCursor(kTextRows - 1, 79);
     display.awaitKey(CursorShape::Underline);
-    std::string expected;
-    for (int row = 1; row < kTextRows; ++row) expected += "\r\n";
-    expected += std::string(80, 'z') + "\r\n\x1b[A\x1b[79C\x1b[3 q\x1b[?25h";
-    EXPECT_EQ(sent(), expected);
+    // Down to the bottom row by one move, its row written, and the scroll.
+    EXPECT_EQ(sent(), "\x1b[23B" + std::string(80, 'z') + "\r\n\x1b[A\x1b[79C\x1b[3 q\x1b[?25h");
 }
 
 // The display on a VT of the given size; `burst()` is what one key wait sent.
@@ -119,9 +117,9 @@ TEST(TerminalDisplayOnVt, ACellThatAlreadyShowsItsGlyphIsNotSentAgain) {
     vt.wait();
     vt.terminal.moveCursor(1, 0);
     write(vt.terminal, 1, 0, "help!");
-    // From column 5 to column 3, writing "hel" again after a CR is as short as
-    // ESC[2D: the first of the cheapest.
-    EXPECT_EQ(vt.wait(), "\x1b[?25l\rhelp!\x1b[?25h");
+    // From column 5 to column 3, two BS; drawn away from where the cursor
+    // ends, so hidden meanwhile.
+    EXPECT_EQ(vt.wait(), "\x1b[?25l\b\bp!\x1b[?25h");
     vt.terminal.moveCursor(1, 0);
     write(vt.terminal, 1, 0, "help!");
     EXPECT_EQ(vt.wait(), "");  // nothing changed, and the cursor is back where it was
@@ -136,7 +134,8 @@ TEST(TerminalDisplayOnVt, TheCheapestMoveToTheCursor) {
         int column;
         std::string_view bytes;
     } cases[] = {
-        {"one left", 3, 9, "\x1b[D"},
+        {"one left: BS", 3, 9, "\b"},
+        {"three left: BS three times", 3, 7, "\b\b\b"},
         {"to column 0", 3, 0, "\r"},
         {"two right over blanks: the blanks again", 3, 12, "  "},
         {"far right: a move", 3, 40, "\x1b[30C"},
@@ -168,7 +167,73 @@ TEST(TerminalDisplayOnVt, TheCursorIsHiddenWhileABurstDrawsAwayFromIt) {
     // Drawing elsewhere: hidden first, shown again at the wait.
     vt.terminal.moveCursor(1, 3);
     write(vt.terminal, 1, 3, "x");
-    EXPECT_EQ(vt.wait(CursorShape::Block), "\x1b[?25l\rQ? x\x1b[1 q\x1b[?25h");
+    EXPECT_EQ(vt.wait(CursorShape::Block), "\x1b[?25l\b\bx\x1b[1 q\x1b[?25h");
+}
+
+// Edits as the line editor makes them, with the cursor where the entry's
+// index stands after the key: the tail that moved is moved by the terminal
+// (ICH, DCH), the rest erased (EL, or ED when nothing below is left), each
+// from the cell where the edit begins. Row 1 holds "Q? abcdef" at the start
+// of each case, and "g" on row 2 where a case asks for it, which it erases
+// or keeps.
+TEST(TerminalDisplayOnVt, EditsUseTheTerminalsInsertDeleteAndErase) {
+    enum class Below { Nothing, Erased, Kept };
+    const struct {
+        const char* what;
+        Below below;
+        std::string_view rowFrom3;  // row 1 from column 3 after the edit
+        int cursor;                 // its column on row 1
+        std::string_view bytes;
+    } cases[] = {
+        // Drawn where the cursor does not end: hidden meanwhile.
+        {"insert before a tail", Below::Nothing, "abXcdef", 6, "\x1b[?25l\x1b[4D\x1b[@X\x1b[?25h"},
+        {"insert two", Below::Nothing, "abXYcdef", 7, "\x1b[?25l\x1b[4D\x1b[2@XY\x1b[?25h"},
+        // At the cell where the cursor ends: shown throughout.
+        {"delete at the cursor", Below::Nothing, "abdef", 5, "\x1b[4D\x1b[P"},
+        {"delete two", Below::Nothing, "abef", 5, "\x1b[4D\x1b[2P"},
+        {"erase to the end", Below::Nothing, "ab", 5, "\x1b[4D\x1b[K"},
+        {"erase to the end, the row below kept", Below::Kept, "", 3, "\rQ? \x1b[K"},
+        {"erase the line and the row below", Below::Erased, "", 3, "\rQ? \x1b[J"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OnVt vt;
+        write(vt.terminal, 1, 0, "Q? abcdef");
+        if (c.below != Below::Nothing) {
+            vt.terminal.advanceLine(1);
+            write(vt.terminal, 2, 0, "g");
+            vt.terminal.moveCursor(1, 9);
+        }
+        vt.wait();
+        vt.terminal.moveCursor(1, 3);
+        std::string row(c.rowFrom3);
+        row.resize(6 + (c.rowFrom3.size() > 6 ? c.rowFrom3.size() - 6 : 0), ' ');
+        write(vt.terminal, 1, 3, row);
+        if (c.below == Below::Erased) {
+            vt.terminal.advanceLine(1);
+            write(vt.terminal, 2, 0, " ");
+        }
+        vt.terminal.moveCursor(1, c.cursor);
+        EXPECT_EQ(vt.wait(), c.bytes);
+    }
+}
+
+// ICH only where the cells it pushes past the row's end are blanks: on a
+// terminal wider than the row they would show there. A row whose tail
+// reaches the last column is written again instead.
+TEST(TerminalDisplayOnVt, NoInsertWhereTheTailReachesTheRowsEnd) {
+    const std::string row = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcd";
+    OnVt vt(40, 60);
+    write(vt.terminal, 1, 0, row);  // the advance after the last column follows
+    vt.wait();
+    // X goes in at column 30: the tail moves right, its last glyph to row 2.
+    vt.terminal.moveCursor(1, 30);
+    write(vt.terminal, 1, 30, "X" + row.substr(30, 9));
+    write(vt.terminal, 2, 0, row.substr(39));
+    vt.terminal.moveCursor(1, 31);
+    const std::string burst = vt.wait();
+    EXPECT_EQ(burst.find("\x1b[@"), std::string::npos) << burst;
+    EXPECT_NE(burst.find("X" + row.substr(30, 9)), std::string::npos) << burst;
 }
 
 // A glyph in the last column leaves xterm's cursor on it with a wrap pending:

@@ -14,13 +14,15 @@ TIMEOUT = 10.0
 
 
 # The terminal's controls as the transcripts write them: <left 5> for
-# ESC[5D, <left> for ESC[D, and so on.
+# ESC[5D, <left> for ESC[D, <insert 2> for ESC[2@ (ICH), <delete> for ESC[P
+# (DCH), <bs> for BS, <el> and <ed> for erasing the rest of the row (EL) and
+# of the screen (ED), and so on.
 CONTROLS = {
     "hide": "\x1b[?25l", "show": "\x1b[?25h", "home": "\x1b[H", "clear": "\x1b[2J",
     "underline": "\x1b[3 q", "block": "\x1b[1 q", "normal": "\x1b[0 q",
-    "cr": "\r", "lf": "\n", "bell": "\a",
+    "cr": "\r", "lf": "\n", "bs": "\b", "bell": "\a", "el": "\x1b[K", "ed": "\x1b[J",
 }
-MOVES = {"up": "A", "down": "B", "right": "C", "left": "D"}
+MOVES = {"up": "A", "down": "B", "right": "C", "left": "D", "insert": "@", "delete": "P"}
 
 
 def readable(data):

@@ -539,21 +539,24 @@ class Transcript(unittest.TestCase):
         self.start()
         self.assertEqual(self.type("4", "4"), 1)  # typed at the end: the glyph only
         self.type("2", "2")
-        self.type(LEFT, "<left>")
+        self.type(LEFT, "<bs>")  # one column left: BS
         self.type(INS, "<block>")  # insert mode: a block cursor
-        # "472": the tail is written from the cursor, then the cursor goes back.
-        self.type("7", "72<left>")
+        # "472": a tail of one is written again from the cursor, and BS goes
+        # back: shorter than inserting a blank (ICH) for the glyph.
+        self.type("7", "72<bs>")
         self.type(HOME, "<bell>")  # refused
-        # Backspace redraws away from the cursor: hidden while it draws.
-        self.type(BACKSPACE, "<hide><left>2 <left 2><show>")
+        # Backspace: one column left, and the terminal deletes the cell there
+        # (DCH), moving the tail itself; all at the cursor, which stays shown.
+        self.type(BACKSPACE, "<bs><delete>")
         # End switches insert off. Writing the one cell in between again is
         # shorter than a move.
         self.type(END, "2<underline>")
         self.type("56789", "56789")
-        self.type(LEFT * 5, "<left>" * 5)
+        self.type(LEFT * 5, "<bs>" * 5)
         self.type(INS, "<block>")
-        # An insert before a tail of five: six glyphs and one move back.
-        inserted = self.type("x", "x56789<left 5>")
+        # An insert before a tail of five: the terminal inserts a blank (ICH),
+        # moving the tail itself, and the glyph goes in.
+        inserted = self.type("x", "<insert>x")
         self.type(END, "<right 5><underline>")
         # "42x56789" ends in column 34: 44 more reach column 78, and the
         # character in column 79 is followed by the line advance.
@@ -562,7 +565,7 @@ class Transcript(unittest.TestCase):
         self.type("c", "c")
         self.type(LEFT, "<cr>")
         self.type(LEFT, "<up><right 79>")  # up to the last column of row r
-        self.type(RIGHT, "<lf><cr>")
+        self.type(RIGHT, "<cr><lf>")  # to the next row start: CR LF
         # Ctrl-C: "*Break*" on a new row, the end's new line, and the
         # terminal's own cursor, visible, back.
         self.type("\x03", "<cr><lf>*Break*<cr><lf><normal><show>")
@@ -574,25 +577,27 @@ class Transcript(unittest.TestCase):
     def test_a_glyph_in_the_last_column_then_the_cursor_back_onto_it(self):
         self.start()
         self.type("1" * 52, "1" * 52)  # columns 27 to 78
-        self.type(LEFT, "<left>")
+        self.type(LEFT, "<bs>")
         self.type(INS, "<block>")
-        # X goes in before the last 1, which moves into the last column. A
-        # terminal's cursor stays on that glyph with a wrap pending, and a
-        # relative move from there counts from the last column in xterm but
-        # from one further right in tmux: the way back to the cursor's cell,
-        # the last column, starts afresh from column 0.
-        self.type("X", "X1<cr><right 79>")
+        # X goes in before the last 1, which moves into the last column. The
+        # terminal moves it there itself (ICH: the last column held a blank),
+        # so no glyph is written in the last column, where a terminal's cursor
+        # would stay with a wrap pending (and a relative move from there
+        # counts from the last column in xterm, from one further right in
+        # tmux): the cursor stands behind X, on the 1, at once.
+        self.type("X", "<insert>X")
 
     def test_enter_from_the_upper_row_of_a_two_row_entry(self):
         self.start()
         self.type("a" * 60, "a" * 53 + "<cr><lf>" + "a" * 7)
-        # Back to index 52, the last column of the upper row; writing glyphs
-        # again is as short as a move, and CR goes before it.
-        self.type(LEFT * 8, "<left>" * 4 + "<cr>aa<cr>a<cr><up><right 79>")
-        # The reply draws away from the cursor, so it starts by hiding it;
-        # the line advance comes from the entry's last row.
-        self.type(ENTER, "<hide><lf><cr><lf>?Redo from start<cr><lf>"
-                         "What is your age in years? <show>")
+        # Back to index 52, the last column of the upper row: BS to column 1,
+        # CR to column 0, and from there up and right.
+        self.type(LEFT * 8, "<bs>" * 6 + "<cr><up><right 79>")
+        # The reply goes on from a row start below the entry, reached as
+        # output goes down (CR, line feeds), so the cursor stays shown; the
+        # line advance comes from the entry's last row.
+        self.type(ENTER, "<cr><lf><lf>?Redo from start<cr><lf>"
+                         "What is your age in years? ")
 
 
 if __name__ == "__main__":

@@ -147,7 +147,7 @@ class OtherSignals(unittest.TestCase):
         try:
             # The entry is erased while the signals keep coming.
             run.read_until("the Esc key", lambda out: out[start:].endswith(
-                terminal_bytes("<hide><left 2>  <left 2><show>")))
+                terminal_bytes("<bs><bs><el>")))
             self.assertFalse(stop.is_set())
         finally:
             stop.set()

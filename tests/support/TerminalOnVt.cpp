@@ -35,6 +35,12 @@ void TerminalOnVt::writeCell(int row, int column, std::uint8_t code) {
     feedTheVt();
 }
 
+void TerminalOnVt::writeCells(int row, int column, std::span<const std::uint8_t> codes) {
+    model_.writeCells(row, column, codes);
+    terminal_.writeCells(row, column, codes);
+    feedTheVt();
+}
+
 void TerminalOnVt::advanceLine(int row) {
     model_.advanceLine(row);
     terminal_.advanceLine(row);
