@@ -56,14 +56,14 @@ def spawn(argv, stdin_path, stdout_path, env):
 
 
 def peak_memory(argv, stdin_path, env, tmp):
-    """The largest peak resident set of a few runs, in KiB, by GNU time."""
+    """The median peak resident set of a few runs, in KiB, by GNU time."""
     report = os.path.join(tmp, "time.txt")
-    peak = 0
-    for _ in range(5):
+    peaks = []
+    for _ in range(7):
         spawn([GNU_TIME, "-f", "%M", "-o", report] + argv, stdin_path, os.devnull, env)
         with open(report) as f:
-            peak = max(peak, int(f.read().split()[-1]))
-    return peak
+            peaks.append(int(f.read().split()[-1]))
+    return int(statistics.median(peaks))
 
 
 def instructions(argv, stdin_path, env, tmp):
@@ -142,7 +142,7 @@ def main():
             results.append((name, size, times, peaks, counts))
         print("load after: " + " ".join(f"{x:.2f}" for x in os.getloadavg()))
         print(f"{args.rounds} rounds, interleaved; times in ms: median (q1-q3); "
-              "ratios per round: median (q1-q3); memory: peak resident set in KiB (GNU time)")
+              "ratios per round: median (q1-q3); memory: median peak resident set in KiB (GNU time)")
         for name, size, times, peaks, counts in results:
             print(f"\n{name}: {size} bytes out")
             for program, values in times.items():
