@@ -1,31 +1,37 @@
-// One run of the page in headless Chromium, in a browser context of its own
-// (no cache, no storage shared with another run): what it requested, what
-// went wrong in it, the keys typed into it and the terminal's screen.
+// The page in headless Chromium: a tab, in a browser context of its own,
+// and the runs of the page loaded in it one after another. Each run is a
+// fresh document (a new program, nothing of the run before it), and a tab
+// already open loads the page several times faster than a new one opens:
+// the context's renderer process is already there.
+//
+// A run shows what it requested, what went wrong in it, the keys typed into
+// it and the terminal's screen.
 
 // Where the page's own files are: the only requests it may make.
 export const kPageFiles = ['index.html', 'xterm.css', 'xterm.js', 'lifeexp.js'];
 
 const kTimeout = 10000;
 
-export class PageRun {
-  static async open(browser, url, {width = 1000, height = 800, mobile = false} = {}) {
+export class Tab {
+  static async open(browser) {
     const context = await browser.createBrowserContext();
     try {
-      return await PageRun.#openIn(context, url, {width, height, mobile});
+      return await Tab.#openIn(context);
     } catch (error) {
       await context.close().catch(() => {}); // a failure here would hide the one that matters
       throw error;
     }
   }
 
-  static async #openIn(context, url, {width, height, mobile}) {
+  static async #openIn(context) {
     const page = await context.newPage();
-    const run = new PageRun(context, page);
-    page.on('request', (request) => run.requests.push(request.url()));
-    page.on('pageerror', (error) => run.problems.push(`page error: ${error.message}`));
+    const tab = new Tab(context, page);
+    // Each run loaded has the tab's events from its load on.
+    page.on('request', (request) => tab.run?.requests.push(request.url()));
+    page.on('pageerror', (error) => tab.run?.problems.push(`page error: ${error.message}`));
     page.on('console', (message) => {
       if (message.type() === 'error' || message.type() === 'warn') {
-        run.problems.push(`console ${message.type()}: ${message.text()}`);
+        tab.run?.problems.push(`console ${message.type()}: ${message.text()}`);
       }
     });
     await page.evaluateOnNewDocument(() => {
@@ -34,22 +40,37 @@ export class PageRun {
         window.policyViolations.push(`${e.violatedDirective} ${e.blockedURI}`);
       });
     });
-    await page.setViewport({width, height, isMobile: mobile, hasTouch: mobile});
-    await page.goto(url);
-    await run.settled();
-    await run.recordInput();
-    return run;
+    return tab;
   }
 
   constructor(context, page) {
     this.context = context;
     this.page = page;
-    this.requests = [];
-    this.problems = [];
+    this.run = null;
+  }
+
+  // A new run: the page at `url` loaded anew, on a screen `width` by
+  // `height` CSS pixels (a phone's with `mobile`), once its program waits
+  // for the first key.
+  async load(url, {width = 1000, height = 800, mobile = false} = {}) {
+    this.run = new PageRun(this.page);
+    await this.page.setViewport({width, height, isMobile: mobile, hasTouch: mobile});
+    await this.page.goto(url);
+    await this.run.settled();
+    await this.run.recordInput();
+    return this.run;
   }
 
   async close() {
     await this.context.close();
+  }
+}
+
+export class PageRun {
+  constructor(page) {
+    this.page = page;
+    this.requests = [];
+    this.problems = [];
   }
 
   // Waits until the program waits for a key with no input left, or has ended.

@@ -20,7 +20,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchChromium} from './chromium.mjs';
 import {NativePane} from './native.mjs';
-import {kPageFiles, PageRun} from './page.mjs';
+import {kPageFiles, Tab} from './page.mjs';
 
 const PROGRAM = process.env.LIFEEXP_PROGRAM;
 const PAGE_DIR = process.env.LIFEEXP_PAGE_DIR;
@@ -82,8 +82,8 @@ function goldenTranscripts(dir = TESTS_DIR) {
 const isBreak = (key) => key === '\x03' || (Array.isArray(key) && key.join('+') === 'Control+c');
 const isEscape = (key) => key === '\x1b' || (Array.isArray(key) && key.join('+') === 'Escape');
 
-// `keys` (as PageRun.type takes them) in the parts that typing on both
-// splits them into.
+// `keys` (as PageRun.type in page.mjs takes them) in the parts that typing
+// on both splits them into.
 function typeAheadParts(keys) {
   const single = keys.flatMap((key) => typeof key === 'string' ? key.split(/([\x03\x1b])/) : [key]);
   const parts = [[]];
@@ -148,16 +148,23 @@ function shownRows(rows) {
   return kept;
 }
 
-// Opens the page, runs `body` on it, checks that the run stayed clean, and
-// closes the page, pass or fail.
-async function withPage(url, pageOptions, body) {
-  const run = await PageRun.open(browser, url, pageOptions);
+// A tab for `body`'s runs, closed after them, pass or fail.
+async function withTab(body) {
+  const tab = await Tab.open(browser);
   try {
-    await body(run);
-    await assertClean(run);
+    await body(tab);
   } finally {
-    await run.close();
+    await tab.close();
   }
+}
+
+// Loads the page in `tab` (Tab.load's options beside it), or in a tab of
+// its own; runs `body` on it and checks that the run stayed clean.
+async function withPage(url, {tab = null, ...pageOptions}, body) {
+  if (!tab) return withTab((own) => withPage(url, {tab: own, ...pageOptions}, body));
+  const run = await tab.load(url, pageOptions);
+  await body(run);
+  await assertClean(run);
 }
 
 // The page and the native program side by side, `columns` wide, both at
@@ -178,9 +185,9 @@ async function withRuns(columns, pageOptions, body) {
 // A golden transcript's input typed on both; a run still waiting then gets
 // Ctrl-C. At the transcript's row width the rows must also be the
 // transcript's, line for line.
-async function goldenRun(transcript, columns, screenshot) {
+async function goldenRun(transcript, columns, screenshot, tab) {
   const width = columns === 80 ? kWidePage : kNarrowPage;
-  await withRuns(columns, {width}, async (run, native) => {
+  await withRuns(columns, {width, tab}, async (run, native) => {
     let screen = await typeOnBoth(run, native, [transcript.input], 'after the input');
     if (!screen.ended) {
       screen = await typeOnBoth(run, native, [['Control', 'c']], 'after Ctrl-C');
@@ -210,11 +217,26 @@ test('every golden transcript, at 80 and at 40 columns, as on a terminal', {conc
       cases.push([`${transcript.name} at ${columns} columns`, transcript, columns, screenshot]);
     }
   }
+  // Each worker loads its runs in one tab; after a failed run, in a new one,
+  // so that nothing of that run is left for the next.
   let next = 0;
   const worker = async () => {
-    while (next < cases.length) {
-      const [name, transcript, columns, screenshot] = cases[next++];
-      await t.test(name, () => goldenRun(transcript, columns, screenshot));
+    let tab = await Tab.open(browser);
+    try {
+      while (next < cases.length) {
+        const [name, transcript, columns, screenshot] = cases[next++];
+        await t.test(name, async () => {
+          try {
+            await goldenRun(transcript, columns, screenshot, tab);
+          } catch (error) {
+            await tab.close();
+            tab = await Tab.open(browser);
+            throw error;
+          }
+        });
+      }
+    } finally {
+      await tab.close();
     }
   };
   await Promise.all(Array.from({length: kParallelRuns}, worker));
@@ -319,48 +341,50 @@ async function servePage() {
 test('served by a static host, the page asks it for its files alone and can send nothing',
      async () => {
        const host = await servePage();
-       let run = null;
        try {
-         run = await PageRun.open(browser, host.url);
-         await run.type(['70\r']);
-         await run.settled();
-         // Every way a page could send the answers: each is refused by the
-         // page's policy before it leaves, and the host hears of none.
-         const ways = ['fetch', 'xhr', 'beacon', 'websocket', 'image'];
-         await run.page.evaluate(async () => {
-           fetch('/sent?by=fetch').catch(() => {});
-           const xhr = new XMLHttpRequest();
-           xhr.open('GET', '/sent?by=xhr');
-           xhr.send();
-           navigator.sendBeacon('/sent?by=beacon', 'answers');
-           new WebSocket(`ws://${location.host}/sent?by=websocket`);
-           new Image().src = '/sent?by=image';
+         await withTab(async (tab) => {
+           const run = await tab.load(host.url);
+           await run.type(['70\r']);
+           await run.settled();
+           // Every way a page could send the answers: each is refused by the
+           // page's policy before it leaves, and the host hears of none.
+           const ways = ['fetch', 'xhr', 'beacon', 'websocket', 'image'];
+           await run.page.evaluate(async () => {
+             fetch('/sent?by=fetch').catch(() => {});
+             const xhr = new XMLHttpRequest();
+             xhr.open('GET', '/sent?by=xhr');
+             xhr.send();
+             navigator.sendBeacon('/sent?by=beacon', 'answers');
+             new WebSocket(`ws://${location.host}/sent?by=websocket`);
+             new Image().src = '/sent?by=image';
+           });
+           await run.page.waitForFunction(
+               (count) => window.policyViolations.length >= count, {timeout: 5000}, ways.length);
+           await sleep(300);
+           const violations = (await run.state()).policyViolations;
+           for (const way of ways) {
+             assert.ok(violations.some((v) => v.includes(`by=${way}`)),
+                       `${way} refused by the policy: ${violations}`);
+           }
+           assert.deepEqual([...host.requests].sort(), ['/', '/lifeexp.js', '/xterm.css', '/xterm.js']);
          });
-         await run.page.waitForFunction(
-             (count) => window.policyViolations.length >= count, {timeout: 5000}, ways.length);
-         await sleep(300);
-         const violations = (await run.state()).policyViolations;
-         for (const way of ways) {
-           assert.ok(violations.some((v) => v.includes(`by=${way}`)),
-                     `${way} refused by the policy: ${violations}`);
-         }
-         assert.deepEqual([...host.requests].sort(), ['/', '/lifeexp.js', '/xterm.css', '/xterm.js']);
        } finally {
-         await run?.close();
          host.close();
        }
      });
 
 test('the row width: 80 where 80 columns of the font fit, else 40 (smaller type below 40)',
      async () => {
-       for (const [width, columns] of [[kWidePage, 80], [820, 80], [800, 40], [kNarrowPage, 40],
-                                       [320, 40]]) {
-         await withPage(PAGE_URL, {width}, async (run) => {
-           assert.equal((await run.state()).columns, columns, `a page ${width} pixels wide`);
-           const right = await run.page.$eval('#terminal', (e) => e.getBoundingClientRect().right);
-           assert.ok(right <= width, `the terminal fits a page ${width} pixels wide (${right})`);
-         });
-       }
+       await withTab(async (tab) => {
+         for (const [width, columns] of [[kWidePage, 80], [820, 80], [800, 40], [kNarrowPage, 40],
+                                         [320, 40]]) {
+           await withPage(PAGE_URL, {width, tab}, async (run) => {
+             assert.equal((await run.state()).columns, columns, `a page ${width} pixels wide`);
+             const right = await run.page.$eval('#terminal', (e) => e.getBoundingClientRect().right);
+             assert.ok(right <= width, `the terminal fits a page ${width} pixels wide (${right})`);
+           });
+         }
+       });
      });
 
 // A phone, with screen reader mode off and on: a tap on the terminal gives
