@@ -34,6 +34,9 @@ const kWidePage = 1000;
 const kNarrowPage = 480;
 const kAgePrompt = 'What is your age in years? ';
 const kNativeWait = 10000;
+// Runs side by side: Chromium takes most of the time, in two or more
+// processes for each run, so half the cores (2 to 4); more on two cores
+// makes it no faster.
 const kParallelRuns = Math.max(2, Math.min(4, Math.floor(os.availableParallelism() / 2)));
 
 let browser;
