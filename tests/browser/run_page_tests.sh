@@ -29,4 +29,4 @@ jobs=$(nproc)
 make -C "$root" --no-print-directory web JOBS="$jobs"
 mkdir -p "$output"
 LIFEEXP_PROGRAM=$program LIFEEXP_PAGE_DIR=$root/build-web LIFEEXP_TEST_OUTPUT=$output \
-  exec node --test --test-reporter=spec "$root/tests/browser/page_test.mjs"
+  exec node --test "$root/tests/browser/page_test.mjs"
