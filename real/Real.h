@@ -256,10 +256,15 @@ inline bool Real::sumInline(Real a, Real b, Real& sum) {
 
 // The factor divided by 4 first: 4a × b is the product's float. In a chain of
 // products that division waits for nothing, so the chain waits for one
-// multiplication each.
+// multiplication each. Beyond 4 (a Real beyond 1) the product cannot have
+// come from a factor that lost bits (one of at most 2^−126, times less than
+// 2^128), so that there one test does.
 inline bool Real::productInline(Real a, Real b, Real& product) {
     const float factor = b.held_ * 0.25f;
     product = Real(a.held_ * factor);
+    const std::uint32_t twice = product.bits() << 1;  // the magnitude's bits, doubled
+    if (twice - 2 * 0x40800001u < 2 * (0x7F800000u - 0x40800001u)) [[likely]]
+        return true;
     return detail::isInlineResult(product.held_) && detail::isExactQuarter(factor);
 }
 
