@@ -67,6 +67,16 @@ namespace detail {
 // that round to 2^126 or more.
 RealResult roundOutsideInline(double exact);
 
+// ±significand × 2^exponent with the significand in [2^23, 2^24); zero has
+// significand 0 (and exponent 0). exponent = exponent byte − 152.
+struct RealParts {
+    bool negative = false;
+    std::uint32_t significand = 0;
+    int exponent = 0;
+};
+
+RealParts unpack(Real value);
+
 }  // namespace detail
 
 class Real {
@@ -140,6 +150,7 @@ private:
 
     friend RealResult roundToReal(double exact);
     friend RealResult detail::roundOutsideInline(double exact);
+    friend detail::RealParts detail::unpack(Real value);
     friend consteval Real real(double exact);
     friend RealResult add(Real a, Real b);
     friend RealResult multiply(Real a, Real b);
@@ -162,22 +173,12 @@ RealResult roundToReal(double exact);
 
 namespace detail {
 
-// ±significand × 2^exponent with the significand in [2^23, 2^24); zero has
-// significand 0 (and exponent 0). exponent = exponent byte − 152.
-struct RealParts {
-    bool negative = false;
-    std::uint32_t significand = 0;
-    int exponent = 0;
-};
-
-// Straight from the Real's bytes.
+// Straight from the Real's bits.
 inline RealParts unpack(Real value) {
-    const std::array<std::uint8_t, 4> b = value.toBytes();
-    const bool negative = (b[2] & 0x80) != 0;
-    if (b[3] == 0) return {negative, 0, 0};
-    const std::uint32_t fraction =
-        std::uint32_t(b[2] & 0x7F) << 16 | std::uint32_t(b[1]) << 8 | b[0];
-    return {negative, fraction | 0x800000, int(b[3]) - 152};
+    const std::uint32_t bits = value.bits();
+    const bool negative = (bits >> 31) != 0;
+    if (value.isZero()) return {negative, 0, 0};
+    return {negative, (bits & 0x7FFFFF) | 0x800000, static_cast<int>(bits >> 23 & 0xFF) - 152};
 }
 
 // The exact paths of the operations, in double (see the top of this file).
