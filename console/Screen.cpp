@@ -42,16 +42,6 @@ void Screen::clear() {
     column_ = 0;
 }
 
-std::uint8_t Screen::cell(int row, int column) const {
-    return cells_[rowStart(row) + static_cast<std::size_t>(column)];
-}
-
-std::size_t Screen::rowStart(int row) const {
-    int held = firstRow_ + row - 1;
-    if (held >= kTextRows) held -= kTextRows;
-    return static_cast<std::size_t>(held * width_);
-}
-
 void Screen::writeChar(std::uint8_t code) {
     if (code >= 32) {
         putGlyph(code);

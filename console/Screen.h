@@ -50,7 +50,9 @@ public:
     int width() const { return width_; }
 
     // What the cell shows (32 where nothing was written).
-    std::uint8_t cell(int row, int column) const;
+    std::uint8_t cell(int row, int column) const {
+        return cells_[rowStart(row) + static_cast<std::size_t>(column)];
+    }
 
     // How often the text area has scrolled since start-up; the line entry
     // derives its start row from it.
@@ -71,7 +73,11 @@ private:
     int column_ = 0;
     long scrollCount_ = 0;
     // The index of the first cell of `row` in cells_.
-    std::size_t rowStart(int row) const;
+    std::size_t rowStart(int row) const {
+        int held = firstRow_ + row - 1;
+        if (held >= kTextRows) held -= kTextRows;
+        return static_cast<std::size_t>(held * width_);
+    }
 
     // kTextRows rows of W cells, held round: row 1 starts at firstRow_, the
     // rows below it follow (wrapping to the start of the vector), so that a
