@@ -13,7 +13,6 @@ import pty
 import select
 import shutil
 import struct
-import subprocess
 import tempfile
 import termios
 import time
