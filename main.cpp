@@ -37,6 +37,7 @@
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeySource.h"
 #include "platform/TerminalSession.h"
+#include "questionnaire/Questionnaire.h"
 
 namespace {
 
@@ -135,85 +136,104 @@ struct Transcript {
     }
 };
 
-// What the run needs beyond its display and keys, and what it leaves of
-// the answers it typed.
+// What the run needs beyond its display and keys, and what it leaves: what
+// it did, when an option reads that, and the answers it typed.
 struct Run {
     const Options& options;
     const Answers* answers;  // with --answers
     Transcript& transcript;
+    std::optional<RunResult> observed;  // when an option reads what the run did
     TypedFrom typedFrom;
     int readError = 0;  // the errno of input that could not be read
 };
 
-RunResult runOn(Display& shown, KeySource& keys, Run& run, int width) {
+// The questionnaire observed, for the options that read what it did.
+void runObserved(Display& display, KeySource& keys, Run& run) {
     ObservedRun observed({run.options.strict, run.options.summary});
     std::optional<AnswerKeys> answerKeys;
     if (run.answers != nullptr) answerKeys.emplace(run.answers->lines, observed.record());
     EndWatch watch(answerKeys ? static_cast<KeySource&>(*answerKeys) : keys);
-    Console console(run.transcript.around(shown, width), watch);
+    Console console(display, watch);
     runProgram(console, observed);
     run.transcript.keepFailure();
     if (answerKeys) {
         run.typedFrom = {run.answers->name, &run.answers->lines, answerKeys->typed(),
                          answerKeys->used()};
     }
-    return observed.result(watch.inputEnded());
+    run.observed = observed.result(watch.inputEnded());
 }
 
-RunResult runOnStreams(Run& run, int width) {
+void runOn(Display& shown, KeySource& keys, Run& run, int width) {
+    Display& display = run.transcript.around(shown, width);
+    if (readsTheRun(run.options)) {
+        runObserved(display, keys, run);
+        return;
+    }
+    // Nothing reads what the run did: the questionnaire alone, unrecorded.
+    Console console(display, keys);
+    Questionnaire questionnaire;
+    runProgram(console, questionnaire);
+    run.transcript.keepFailure();
+}
+
+void runOnStreams(Run& run, int width) {
     FdSink output(STDOUT_FILENO);
     StreamDisplay display(output, width);
     display.holdAtKeyWaits();
     StreamKeySource keys(STDIN_FILENO, [&display] { display.showHeld(); });
-    RunResult result = runOn(display, keys, run, width);
+    runOn(display, keys, run, width);
     run.readError = keys.readError();
-    return result;
 }
 
 // Raw-mode keys and the on-screen editor; the session leaves the terminal as
 // it found it however the run ends.
-RunResult runOnTerminal(Run& run, int width) {
+void runOnTerminal(Run& run, int width) {
     TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO, width);
-    RunResult result = runOn(terminal.display(), terminal.keys(), run, width);
+    runOn(terminal.display(), terminal.keys(), run, width);
     run.readError = terminal.readError();
-    return result;
 }
 
 // The terminal's own line discipline, and plain lines written to it.
-RunResult runOnPlainLines(Run& run, int width) {
+void runOnPlainLines(Run& run, int width) {
     PlainLineSession terminal(STDIN_FILENO, STDOUT_FILENO, width);
-    RunResult result = runOn(terminal.display(), terminal.keys(), run, width);
+    runOn(terminal.display(), terminal.keys(), run, width);
     run.readError = terminal.readError();
-    return result;
+}
+
+// With --strict, the status and the line that says why; the answers of the
+// file that were not used.
+int reportObserved(const Run& run, const RunResult& observed, int status) {
+    if (run.readError == 0 && run.options.strict) {
+        const StrictVerdict verdict = strictVerdict(observed, run.typedFrom);
+        if (!verdict.message.empty())
+            std::fprintf(stderr, "lifeexp: %s\n", verdict.message.c_str());
+        status = verdict.status;
+    }
+    for (const std::string& line : unusedAnswers(observed, run.typedFrom)) {
+        std::fprintf(stderr, "lifeexp: %s\n", line.c_str());
+    }
+    return status;
 }
 
 // After the run: the status, and the lines on standard error that say what
 // it means (input that could not be read, the verdict of --strict, answers
 // not used, a transcript that could not be written); then the report.
-int finishRun(const Run& run, const RunResult& result, int width) {
+int finishRun(const Run& run, int width) {
     int status = kRunEndedStatus;
-    if (run.readError != 0) {
-        status = reportInputFailure(run.readError);
-    } else if (run.options.strict) {
-        const StrictVerdict verdict = strictVerdict(result, run.typedFrom);
-        if (!verdict.message.empty())
-            std::fprintf(stderr, "lifeexp: %s\n", verdict.message.c_str());
-        status = verdict.status;
-    }
-    for (const std::string& line : unusedAnswers(result, run.typedFrom)) {
-        std::fprintf(stderr, "lifeexp: %s\n", line.c_str());
-    }
+    if (run.readError != 0) status = reportInputFailure(run.readError);
+    if (run.observed) status = reportObserved(run, *run.observed, status);
     if (run.transcript.failure) {
         status = reportFileFailure("transcript", run.options.transcriptPath,
                                    std::strerror(*run.transcript.failure));
     }
+    if (run.options.reportPath.empty()) return status;
+    const std::string report = reportJson(*run.observed, width);
     if (run.options.reportPath == "-") {
         // After the run's own output, on the same stream.
-        if (printText(reportJson(result, width)) != kRunEndedStatus) status = kFailureStatus;
-    } else if (!run.options.reportPath.empty()) {
-        const std::string failure =
-            writeWholeFile(run.options.reportPath, reportJson(result, width));
-        if (!failure.empty()) status = reportFileFailure("report", run.options.reportPath, failure);
+        if (printText(report) != kRunEndedStatus) status = kFailureStatus;
+    } else if (const std::string failure = writeWholeFile(run.options.reportPath, report);
+               !failure.empty()) {
+        status = reportFileFailure("report", run.options.reportPath, failure);
     }
     return status;
 }
@@ -275,17 +295,20 @@ int main(int argc, char* argv[]) {
     // "*Break*"; nothing else depends on it.
     installInterruptHandler();
 
-    Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}};
-    std::optional<RunResult> result;
+    Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}, {}};
     try {
-        result = !onTerminal  ? runOnStreams(run, width)
-                 : plainLines ? runOnPlainLines(run, width)
-                              : runOnTerminal(run, width);
+        if (!onTerminal) {
+            runOnStreams(run, width);
+        } else if (plainLines) {
+            runOnPlainLines(run, width);
+        } else {
+            runOnTerminal(run, width);
+        }
     } catch (const OutputFailure& failure) {
         return reportOutputFailure(failure);
     } catch (const TerminalSettingsFailure& failure) {
         return reportTerminalFailure(failure);
     }
 
-    return finishRun(run, *result, width);
+    return finishRun(run, width);
 }

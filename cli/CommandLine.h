@@ -31,6 +31,15 @@ struct Options {
     friend bool operator==(const Options&, const Options&) = default;
 };
 
+// Whether an option reads what the run did (the questions asked, the lines
+// typed, how it ended): the report, the summary, --strict's verdict, and the
+// answers file, whose keys follow the question being asked. Any other run
+// keeps no record of itself.
+inline bool readsTheRun(const Options& options) {
+    return !options.reportPath.empty() || options.summary || options.strict ||
+           !options.answersPath.empty();
+}
+
 // One line naming the problem, and a hint line; both without "lifeexp: ".
 struct UsageError {
     std::string problem;

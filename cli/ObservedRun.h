@@ -1,6 +1,7 @@
-// The questionnaire as the frame runs it, observed: how the run ended, every
-// line typed, and with --summary the breakdown after the final lines. The
-// frame still prints every stop and runs the end sequence.
+// The questionnaire as the frame runs it, observed: its record, how the run
+// ended, every line typed, and with --summary the breakdown after the final
+// lines. The frame still prints every stop and runs the end sequence. Only a
+// run that something reads afterwards is observed.
 #pragma once
 
 #include <vector>
@@ -26,20 +27,21 @@ public:
         bool summary = false;  // the breakdown after the final lines
     };
 
-    explicit ObservedRun(Settings settings)
-        : settings_(settings), log_(questionnaire_.record(), settings.strict) {}
+    explicit ObservedRun(Settings settings) : settings_(settings), log_(record_, settings.strict) {}
 
     void run(Console& console) override;
     int currentLine() const override { return questionnaire_.currentLine(); }
 
-    const RunRecord& record() const { return questionnaire_.record(); }
+    // Filled as the run goes; complete up to the step being carried out.
+    const RunRecord& record() const { return record_; }
     const AnswerLog& log() const { return log_; }
     // Once the frame has returned. A break is the end of the input when the
     // keys said that the input had ended (EndWatch).
     RunResult result(bool inputEnded) const;
 
 private:
-    Questionnaire questionnaire_;
+    RunRecord record_;
+    Questionnaire questionnaire_{&record_};
     const Settings settings_;
     AnswerLog log_;
     RunEnding ending_;

@@ -3,7 +3,7 @@
 // stream into memory. Every run must end (the keys run out, and then every
 // key wait is the end of input), start with the opening screen and end in one of the four ways a
 // run can end: the final estimate, the under-20 end, a run-time stop naming a line that can
-// overflow, or *Break*.
+// overflow, or *Break*. The same run recorded shows the same bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -64,6 +64,19 @@ bool endsWithOverflowStop(std::string_view output) {
     });
 }
 
+// The screen of a whole run with `keys`, filling `record` when given.
+std::string screenOf(const std::vector<Key>& keys, RunRecord* record) {
+    testing::ScriptedKeys keySource(keys);
+    testing::RecordingSink sink;
+    StreamDisplay display(sink);
+    {
+        Console console(display, keySource);
+        Questionnaire questionnaire(record);
+        runProgram(console, questionnaire);
+    }
+    return sink.text();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -72,15 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < size; ++i) decoder.decode(data[i], keys);
     decoder.finish(keys);
 
-    testing::ScriptedKeys keySource(std::move(keys));
-    testing::RecordingSink sink;
-    StreamDisplay display(sink);
-    {
-        Console console(display, keySource);
-        Questionnaire questionnaire;
-        runProgram(console, questionnaire);
-    }
-    const std::string& output = sink.text();
+    const std::string output = screenOf(keys, nullptr);
+    RunRecord record;
+    if (screenOf(keys, &record) != output) fail("the recorded run shows other bytes", output);
 
     const std::string opening =
         "\n\n" + kRule + "\nThis program determines your life expectancy.\n";

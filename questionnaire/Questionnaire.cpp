@@ -50,10 +50,10 @@ void Questionnaire::run(Console& console) {
 
     script.blankLine(140);
     state.age = script.askNumber(140, "What is your age in years");
-    record_.age = state.age;
+    if (record_ != nullptr) record_->age = state.age;
     if (state.age < real(20)) {
         script.textLine(160, "Sorry, you must be at least 20.");
-        record_.turnedAway = true;
+        if (record_ != nullptr) record_->turnedAway = true;
         return;
     }
 
@@ -63,8 +63,9 @@ void Questionnaire::run(Console& console) {
     state.sex = script.askNonEmptyText(170, "What is your sex");
     script.at(180);
     state.sex = textOfCode(firstCode(leftPart(state.sex, 1)) & 223);
-    record_.woman = state.sex == "F";
-    script.answerReadAs(*record_.woman ? "woman" : "man");
+    const bool woman = state.sex == "F";
+    if (record_ != nullptr) record_->woman = woman;
+    script.answerReadAs(woman ? "woman" : "man");
 
     script.at(190);
     baseTable_ = loadBaseTable();
@@ -97,7 +98,7 @@ void Questionnaire::run(Console& console) {
     script.blankLine(2600);
     printRule(script);
     script.printLine(2620, {"      YOUR LIFE EXPECTANCY IS", state.expectancy, "YEARS"});
-    record_.finalEstimate = state.expectancy;
+    if (record_ != nullptr) record_->finalEstimate = state.expectancy;
     printRule(script);
     script.blankLine(2640);
     script.blankLine(2640);

@@ -1,6 +1,6 @@
 // The questionnaire: the main flow from the introduction to the final
-// estimate, the state that its sections share, and the record of what the
-// run did.
+// estimate and the state that its sections share; what the run did is
+// recorded only for a caller that asks for it.
 #pragma once
 
 #include "frame/Frame.h"
@@ -12,15 +12,16 @@ namespace lifeexp {
 
 class Questionnaire final : public Flow {
 public:
+    // `record`, when given, is filled as the run goes: complete up to the
+    // step being carried out.
+    explicit Questionnaire(RunRecord* record = nullptr) : record_(record) {}
+
     void run(Console& console) override;
     int currentLine() const override;
 
-    // Filled as the run goes; complete up to the step being carried out.
-    const RunRecord& record() const { return record_; }
-
 private:
     State state_;
-    RunRecord record_;
+    RunRecord* const record_;
     BaseTable baseTable_{};
 };
 

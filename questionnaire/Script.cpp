@@ -41,7 +41,7 @@ void Script::textLine(int line, std::string_view text) {
 
 void Script::heading(int line, std::string_view text) {
     textLine(line, text);
-    record_.sections.emplace_back(text);
+    if (record_ != nullptr) record_->sections.emplace_back(text);
 }
 
 void Script::printLine(int line, std::initializer_list<PrintItem> items) {
@@ -57,7 +57,7 @@ void Script::printItems(int line, std::initializer_list<PrintItem> items) {
             noteLead(*text);
         } else {
             console_.printNumber(std::get<Real>(item));
-            noteLead(formatNumber(std::get<Real>(item)).view());
+            noteLead(std::get<Real>(item));
         }
     }
 }
@@ -68,34 +68,47 @@ void Script::printTab(int line, int column) {
 }
 
 void Script::noteLead(std::string_view text) {
+    if (record_ == nullptr) return;
     lead_ += ' ';
     lead_ += text;
 }
 
-QuestionRecord& Script::beginQuestion(int line, std::string_view prompt, AnswerKind kind) {
+void Script::noteLead(Real number) {
+    // The number's text is worked out only for a record that keeps it.
+    if (record_ != nullptr) noteLead(formatNumber(number).view());
+}
+
+void Script::beginQuestion(int line, std::string_view prompt, AnswerKind kind) {
     at(line);
-    QuestionRecord& question = record_.questions.emplace_back();
+    if (record_ == nullptr) return;
+    QuestionRecord& question = record_->questions.emplace_back();
     question.line = line;
-    question.section = static_cast<int>(record_.sections.size());
+    question.section = static_cast<int>(record_->sections.size());
     question.kind = kind;
     question.prompt = prompt;
-    question.text = collapseBlanks(lead_ + " " + std::string(prompt));
+    noteLead(prompt);
+    question.text = collapseBlanks(lead_);
     lead_.clear();
-    return question;
+}
+
+void Script::endQuestion(std::optional<Real> number) {
+    if (record_ == nullptr) return;
+    QuestionRecord& question = record_->questions.back();
+    question.answered = true;
+    question.number = number;
 }
 
 std::string Script::askText(int line, std::string_view prompt) {
     beginQuestion(line, prompt, AnswerKind::Text);
     std::string answer = console_.askText(prompt);
-    record_.questions.back().answered = true;
+    endQuestion(std::nullopt);
     return answer;
 }
 
 Real Script::askNumber(int line, std::string_view prompt) {
     beginQuestion(line, prompt, AnswerKind::Number);
     const Real answer = console_.askNumber(prompt);
-    record_.questions.back().answered = true;
-    record_.questions.back().number = answer;
+    endQuestion(answer);
     return answer;
 }
 
@@ -103,7 +116,7 @@ std::string Script::askNonEmptyText(int line, std::string_view prompt) {
     beginQuestion(line, prompt, AnswerKind::Text);
     std::string answer;
     while ((answer = console_.askText(prompt)).empty()) console_.refuseAnswer();
-    record_.questions.back().answered = true;
+    endQuestion(std::nullopt);
     return answer;
 }
 
@@ -115,24 +128,26 @@ bool Script::isNo(std::string_view answer) {
 
 bool Script::firstLetterIs(std::string_view answer, char upperLetter) {
     const bool found = lifeexp::firstLetterIs(answer, upperLetter);
-    answerReadAs((found ? "" : "not ") + std::string(1, upperLetter));
+    if (record_ != nullptr) answerReadAs((found ? "" : "not ") + std::string(1, upperLetter));
     return found;
 }
 
 void Script::answerReadAs(std::string_view reading) {
-    if (!record_.questions.empty()) record_.questions.back().reading = reading;
+    if (record_ != nullptr && !record_->questions.empty()) {
+        record_->questions.back().reading = reading;
+    }
 }
 
 void Script::startEstimate(int line, Real base) {
     at(line);
     state_.expectancy = base;
-    record_.base = base;
+    if (record_ != nullptr) record_->base = base;
 }
 
 void Script::applyAdjustment(const Adjustment& adjustment) {
     beginAdjustmentLine(adjustment.line);
     console_.printText(adjustment.label);
-    adjustment_->label = adjustment.label;
+    if (adjustment_ != nullptr) adjustment_->label = adjustment.label;
     if (!adjustment.change) {
         endAdjustmentLine(state_.expectancy);
         return;
@@ -144,9 +159,11 @@ void Script::beginAdjustmentLine(int line) {
     at(line);
     // Recorded with the question whose answer it follows, before anything in
     // it can stop the run.
-    std::optional<AdjustmentRecord>& slot =
-        record_.questions.empty() ? unrecorded_ : record_.questions.back().adjustment;
-    adjustment_ = &slot.emplace(AdjustmentRecord{line, "", {}, state_.expectancy, {}});
+    if (record_ != nullptr) {
+        std::optional<AdjustmentRecord>& slot =
+            record_->questions.empty() ? unrecorded_ : record_->questions.back().adjustment;
+        adjustment_ = &slot.emplace(AdjustmentRecord{line, "", {}, state_.expectancy, {}});
+    }
     lead_.clear();
     console_.printTab(kAdjustmentColumn);
     console_.printNumber(state_.expectancy);
@@ -157,15 +174,17 @@ void Script::beginOperandLine(int line, std::string_view operatorText, Real oper
     console_.printText(operatorText);
     console_.printNumber(operand);
     console_.printText("=");
-    adjustment_->label = operatorText;
-    adjustment_->operand = operand;
+    if (adjustment_ != nullptr) {
+        adjustment_->label = operatorText;
+        adjustment_->operand = operand;
+    }
 }
 
 void Script::endAdjustmentLine(Real newValue) {
     console_.printNumber(newValue);
     console_.printNewLine();
     state_.expectancy = newValue;
-    adjustment_->after = newValue;
+    if (adjustment_ != nullptr) adjustment_->after = newValue;
 }
 
 }  // namespace lifeexp

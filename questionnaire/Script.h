@@ -2,7 +2,8 @@
 // number as its first argument, so that a run-time stop arising in it reports
 // that line; a step that only works something out names it with at() first.
 // Every question and every adjustment line passes through here, once, and
-// is recorded as it happens (questionnaire/RunRecord.h).
+// is recorded as it happens (questionnaire/RunRecord.h) when the run is
+// recorded at all.
 #pragma once
 
 #include <initializer_list>
@@ -39,7 +40,9 @@ using PrintItem = std::variant<std::string_view, Real>;
 
 class Script {
 public:
-    Script(Console& console, State& state, RunRecord& record)
+    // `record` is filled as the run goes; with none, nothing is recorded and
+    // the steps do only what shows on the screen.
+    Script(Console& console, State& state, RunRecord* record)
         : console_(console), state_(state), record_(record) {}
 
     State& state() { return state_; }
@@ -91,18 +94,24 @@ public:
 
 private:
     // The question is recorded with what was printed for it.
-    QuestionRecord& beginQuestion(int line, std::string_view prompt, AnswerKind kind);
+    void beginQuestion(int line, std::string_view prompt, AnswerKind kind);
+    // The question being asked was answered (with `number` for a number).
+    void endQuestion(std::optional<Real> number);
     void noteLead(std::string_view text);
+    void noteLead(Real number);
     void beginAdjustmentLine(int line);
     void beginOperandLine(int line, std::string_view operatorText, Real operand);
     void endAdjustmentLine(Real newValue);
 
     Console& console_;
     State& state_;
-    RunRecord& record_;
-    std::string lead_;  // printed since the last blank line: the next question's text
+    RunRecord* const record_;  // null: the run is not recorded
+    // Printed since the last blank line: the next question's text. Kept only
+    // when the run is recorded.
+    std::string lead_;
     // The adjustment line being printed: the record of the question it
-    // follows, or `unrecorded_` for one that follows no question.
+    // follows, or `unrecorded_` for one that follows no question; null when
+    // the run is not recorded.
     AdjustmentRecord* adjustment_ = nullptr;
     std::optional<AdjustmentRecord> unrecorded_;
 };

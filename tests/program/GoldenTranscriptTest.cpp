@@ -2,7 +2,8 @@
 // input and standard output must equal data/<name>.out byte for byte, with
 // exit status 0. A data/<name>.args holds the run's options, separated by
 // blanks; without one the program runs with no arguments. The expected transcripts are written by
-// hand from the questionnaire's rules.
+// hand from the questionnaire's rules. Each input also runs recorded (with a
+// report beside it), which must show the same bytes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -126,6 +128,30 @@ TEST_P(GoldenTranscript, MatchesByteForByte) {
     ASSERT_TRUE(WIFEXITED(run.status)) << "status " << run.status;
     EXPECT_EQ(WEXITSTATUS(run.status), 0);
     EXPECT_TRUE(run.output == expected) << firstDifference(expected, run.output);
+}
+
+// A run keeps a record of what it did only for an option that reads it: the
+// same input run with --report (written to a file, so that the screen is the
+// run's alone) shows exactly what the run that keeps no record shows.
+TEST_P(GoldenTranscript, RecordedRunShowsTheSameBytes) {
+    const fs::path data(LIFEEXP_TEST_DATA);
+    const fs::path input = data / (GetParam() + ".in");
+    std::vector<std::string> arguments = argumentsOf(data / (GetParam() + ".args"));
+    const RunResult unrecorded = runProgram(arguments, input);
+
+    std::string directory = (fs::temp_directory_path() / "lifeexp-recorded-XXXXXX").string();
+    ASSERT_NE(mkdtemp(directory.data()), nullptr);
+    const fs::path report = fs::path(directory) / "report.json";
+    arguments.push_back("--report=" + report.string());
+    const RunResult recorded = runProgram(arguments, input);
+    const bool reported = fs::exists(report) && fs::file_size(report) > 0;
+    fs::remove_all(directory);
+
+    ASSERT_FALSE(unrecorded.timedOut || recorded.timedOut) << "a run did not end";
+    ASSERT_TRUE(reported) << "the recorded run wrote no report";
+    EXPECT_EQ(recorded.status, unrecorded.status);
+    EXPECT_TRUE(recorded.output == unrecorded.output)
+        << firstDifference(unrecorded.output, recorded.output);
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, GoldenTranscript, testing::ValuesIn(transcriptNames()),

@@ -28,7 +28,7 @@ protected:
     Console console{display, keys};
     State state;
     RunRecord record;
-    Script script{console, state, record};
+    Script script{console, state, &record};
 };
 
 // The five layouts, each from an estimate of 70: ten blanks, then the line.
@@ -60,7 +60,7 @@ TEST_F(ScriptAdjustmentLine, FixedUnchangedAndOperandLayouts) {
         State lineState;
         lineState.expectancy = real(70);
         RunRecord lineRecord;
-        Script lineScript{lineConsole, lineState, lineRecord};
+        Script lineScript{lineConsole, lineState, &lineRecord};
         c.apply(lineScript);
         EXPECT_EQ(lineDisplay.transcript, c.line + "\n"s) << c.name << ": one line, ended";
         EXPECT_EQ(lineState.expectancy, number(c.newValue)) << c.name;
@@ -130,7 +130,7 @@ TEST(ScriptStep, EachStepNamesItsLine) {
         Console console(display, keys);
         State state;
         RunRecord record;
-        Script script(console, state, record);
+        Script script(console, state, &record);
         script.at(10);
         try {
             c.step(script, 2345);
