@@ -5,8 +5,9 @@
 
 namespace lifeexp {
 
-AnswerKeys::AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record)
-    : answers_(answers), used_(answers.size(), false), record_(record) {
+AnswerKeys::AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record,
+                       Unanswered unanswered)
+    : answers_(answers), used_(answers.size(), false), record_(record), unanswered_(unanswered) {
     for (std::size_t i = answers.size(); i-- > 0;) untyped_[answers[i].id].push_back(i);
 }
 
@@ -18,10 +19,13 @@ Key AnswerKeys::nextKey() {
     // line entry has begun: the question being asked, or the same one again
     // after a refused answer.
     if (ended_ || record_.questions.empty()) return named(KeyName::EndOfInput);
-    if (!typeAnswerFor(record_.questions.size() - 1)) {
+    const std::size_t question = record_.questions.size() - 1;
+    if (typeAnswerFor(question)) return keys_[next_++];
+    if (unanswered_ == Unanswered::EndInput) {
         ended_ = true;
         return named(KeyName::EndOfInput);
     }
+    type(record_.questions[question].kind == AnswerKind::Number ? "0" : "no");
     return keys_[next_++];
 }
 
@@ -32,15 +36,17 @@ bool AnswerKeys::typeAnswerFor(std::size_t question) {
     left->second.pop_back();
     used_[i] = true;
     typed_.push_back(i);
+    type(answers_[i].answer);
+    return true;
+}
+
+void AnswerKeys::type(std::string_view answer) {
     keys_.clear();
     next_ = 0;
     StreamKeyDecoder decoder;
-    for (const char byte : answers_[i].answer) {
-        decoder.decode(static_cast<std::uint8_t>(byte), keys_);
-    }
+    for (const char byte : answer) decoder.decode(static_cast<std::uint8_t>(byte), keys_);
     decoder.finish(keys_);
     keys_.push_back(named(KeyName::Enter));
-    return true;
 }
 
 }  // namespace lifeexp

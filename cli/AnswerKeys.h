@@ -1,10 +1,12 @@
 // Keys that type, for each question as it is asked, the answer given for its
-// id; a question with no answer left is the end of the input. Used by
-// --answers, and by --questions to walk the questionnaire's branches.
+// id; at a question with no answer left the input ends, or a default answer
+// is typed. Used by --answers, and by --questions to walk the questionnaire's
+// branches.
 #pragma once
 
 #include <cstddef>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "cli/AnswersFile.h"
@@ -15,8 +17,15 @@ namespace lifeexp {
 
 class AnswerKeys final : public KeySource {
 public:
+    // What the keys do at a question that has no answer left.
+    enum class Unanswered {
+        EndInput,     // the input ends there
+        TypeDefault,  // "0" for a number, "no" for a text
+    };
+
     // `record` is the run's, which names the question being asked.
-    AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record);
+    AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record,
+               Unanswered unanswered = Unanswered::EndInput);
 
     Key nextKey() override;
 
@@ -28,12 +37,15 @@ public:
 private:
     // Queues the keys of the question's next answer; false when it has none.
     bool typeAnswerFor(std::size_t question);
+    // Queues the keys of `answer` and Enter.
+    void type(std::string_view answer);
 
     const std::vector<AnswerLine>& answers_;
     // For each id, its answers not yet typed, last first (the next at the back).
     std::map<int, std::vector<std::size_t>> untyped_;
     std::vector<bool> used_;
     const RunRecord& record_;
+    const Unanswered unanswered_;
     std::vector<std::size_t> typed_;
     std::vector<Key> keys_;  // the answer being typed, Enter last
     std::size_t next_ = 0;

@@ -22,33 +22,19 @@ public:
     void write(std::string_view) override {}
 };
 
-// One run with `answers`, shown nowhere; its record.
-RunRecord runWith(const std::vector<AnswerLine>& answers) {
-    Nowhere nowhere;
-    StreamDisplay display(nowhere);
-    ObservedRun run({});
-    AnswerKeys keys(answers, run.record());
-    Console console(display, keys);
-    runProgram(console, run);
-    return run.record();
-}
-
-// The questions of a complete run along one branch: each question that
-// finds no answer gets "0" or "no" and the run starts again. (A run asks
-// fewer than 30 questions; the bound only keeps a refused answer from
-// looping.)
+// The questions of one run along a branch, shown nowhere: the branch's
+// answers where it has them, "0" or "no" for every other question.
 std::vector<QuestionRecord> questionsAlong(const std::array<GivenAnswer, 4>& branch) {
     std::vector<AnswerLine> answers;
     for (const GivenAnswer& given : branch)
         answers.push_back({0, given.id, std::string(given.answer)});
-    for (int runs = 0; runs < 100; ++runs) {
-        const RunRecord record = runWith(answers);
-        if (record.finalEstimate || record.questions.empty()) return record.questions;
-        const QuestionRecord& last = record.questions.back();
-        if (last.answered) return record.questions;  // ended otherwise: nothing more to find
-        answers.push_back({0, last.line, last.kind == AnswerKind::Number ? "0" : "no"});
-    }
-    return {};
+    Nowhere nowhere;
+    StreamDisplay display(nowhere);
+    ObservedRun run({});
+    AnswerKeys keys(answers, run.record(), AnswerKeys::Unanswered::TypeDefault);
+    Console console(display, keys);
+    runProgram(console, run);
+    return run.record().questions;
 }
 
 std::string conditionOf(int id) {
