@@ -36,7 +36,7 @@ void Script::textLine(int line, std::string_view text) {
     at(line);
     console_.printText(text);
     console_.printNewLine();
-    noteLead(text);
+    if (record_ != nullptr) noteLead(text);
 }
 
 void Script::heading(int line, std::string_view text) {
@@ -54,12 +54,11 @@ void Script::printItems(int line, std::initializer_list<PrintItem> items) {
     for (const PrintItem& item : items) {
         if (const auto* text = std::get_if<std::string_view>(&item)) {
             console_.printText(*text);
-            noteLead(*text);
         } else {
             console_.printNumber(std::get<Real>(item));
-            noteLead(std::get<Real>(item));
         }
     }
+    if (record_ != nullptr) noteLead(items);
 }
 
 void Script::printTab(int line, int column) {
@@ -68,14 +67,18 @@ void Script::printTab(int line, int column) {
 }
 
 void Script::noteLead(std::string_view text) {
-    if (record_ == nullptr) return;
     lead_ += ' ';
     lead_ += text;
 }
 
-void Script::noteLead(Real number) {
-    // The number's text is worked out only for a record that keeps it.
-    if (record_ != nullptr) noteLead(formatNumber(number).view());
+void Script::noteLead(std::initializer_list<PrintItem> items) {
+    for (const PrintItem& item : items) {
+        if (const auto* text = std::get_if<std::string_view>(&item)) {
+            noteLead(*text);
+        } else {
+            noteLead(formatNumber(std::get<Real>(item)).view());
+        }
+    }
 }
 
 void Script::beginQuestion(int line, std::string_view prompt, AnswerKind kind) {

@@ -97,8 +97,9 @@ private:
     void beginQuestion(int line, std::string_view prompt, AnswerKind kind);
     // The question being asked was answered (with `number` for a number).
     void endQuestion(std::optional<Real> number);
+    // What was printed, for the next question's text: only for a record.
     void noteLead(std::string_view text);
-    void noteLead(Real number);
+    void noteLead(std::initializer_list<PrintItem> items);
     void beginAdjustmentLine(int line);
     void beginOperandLine(int line, std::string_view operatorText, Real operand);
     void endAdjustmentLine(Real newValue);
