@@ -160,7 +160,7 @@ void runObserved(Display& display, KeySource& keys, Run& run) {
         run.typedFrom = {run.answers->name, &run.answers->lines, answerKeys->typed(),
                          answerKeys->used()};
     }
-    run.observed = observed.result(watch.inputEnded());
+    run.observed = observed.takeResult(watch.inputEnded());
 }
 
 void runOn(Display& shown, KeySource& keys, Run& run, int width) {

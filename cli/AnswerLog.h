@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/AnswerObserver.h"
@@ -32,6 +33,8 @@ public:
 
     // In the order they were typed; the n-th is input line n + 1.
     const std::vector<EnteredLine>& lines() const { return lines_; }
+    // The lines moved out, once the run is over.
+    std::vector<EnteredLine> takeLines() { return std::move(lines_); }
 
 private:
     const RunRecord& record_;

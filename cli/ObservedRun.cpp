@@ -1,11 +1,13 @@
 #include "cli/ObservedRun.h"
 
+#include <utility>
+
 #include "cli/Summary.h"
 
 namespace lifeexp {
 
-RunResult ObservedRun::result(bool inputEnded) const {
-    RunResult result{record(), log_.lines(), ending_};
+RunResult ObservedRun::takeResult(bool inputEnded) {
+    RunResult result{std::move(record_), log_.takeLines(), ending_};
     if (result.ending.kind == EndingKind::Break && inputEnded) {
         result.ending.kind = EndingKind::EndOfInput;
     }

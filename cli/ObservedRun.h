@@ -35,9 +35,10 @@ public:
     // Filled as the run goes; complete up to the step being carried out.
     const RunRecord& record() const { return record_; }
     const AnswerLog& log() const { return log_; }
-    // Once the frame has returned. A break is the end of the input when the
-    // keys said that the input had ended (EndWatch).
-    RunResult result(bool inputEnded) const;
+    // Once the frame has returned: the record and the lines move into the
+    // result. A break is the end of the input when the keys said that the
+    // input had ended (EndWatch).
+    RunResult takeResult(bool inputEnded);
 
 private:
     RunRecord record_;
