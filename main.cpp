@@ -227,6 +227,7 @@ int finishRun(const Run& run, int width) {
                                    std::strerror(*run.transcript.failure));
     }
     if (run.options.reportPath.empty()) return status;
+    // A report is among what makes a run observed (readsTheRun).
     const std::string report = reportJson(*run.observed, width);
     if (run.options.reportPath == "-") {
         // After the run's own output, on the same stream.
