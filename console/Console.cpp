@@ -12,13 +12,6 @@ Console::Console(Display& display, KeySource& keys) : screen_(display), keys_(ke
 
 void Console::clearScreen() { screen_.clear(); }
 
-void Console::printText(std::string_view text) { screen_.printText(text); }
-void Console::printNumber(Real value) { screen_.printNumber(value); }
-void Console::printTab(int column) { screen_.printTab(column); }
-void Console::printNewLine() { screen_.printNewLine(); }
-void Console::writeChar(std::uint8_t code) { screen_.writeChar(code); }
-void Console::writeText(std::string_view text) { screen_.writeText(text); }
-
 Real Console::askNumber(std::string_view prompt) {
     for (;;) {
         const NumberAnswer answer = takeNumberAnswer(promptForLine(prompt));

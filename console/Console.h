@@ -25,15 +25,17 @@ public:
     // Start-up: the display cleared, the cursor at row 1, column 0.
     void clearScreen();
 
-    // Print items: each with the fit test, the row left open.
-    void printText(std::string_view text);
-    void printNumber(Real value);  // formatNumber of the value and one blank
-    void printTab(int column);
-    void printNewLine();
+    // Print items: each with the fit test, the row left open. Inline, as the
+    // questionnaire prints hundreds of one-character items.
+    void printText(std::string_view text) { screen_.printText(text); }
+    void printNumber(Real value) { screen_.printNumber(value); }  // its text and one blank
+    void printTab(int column) { screen_.printTab(column); }
+    void printNewLine() { screen_.printNewLine(); }
 
-    // Character output without the fit test (prompts, messages).
-    void writeChar(std::uint8_t code);
-    void writeText(std::string_view text);  // each character through writeChar
+    // Character output without the fit test (prompts, messages): each
+    // character through writeChar.
+    void writeChar(std::uint8_t code) { screen_.writeChar(code); }
+    void writeText(std::string_view text) { screen_.writeText(text); }
 
     // The prompt, "? ", one edited line; asked again until the line holds
     // exactly one item of the kind. The cursor is at the start of a row after.

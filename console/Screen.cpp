@@ -1,6 +1,7 @@
 #include "console/Screen.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 
@@ -32,7 +33,9 @@ std::size_t glyphRun(const std::uint8_t* codes, std::size_t size) {
 Screen::Screen(Display& display)
     : display_(display),
       width_(display.width()),
-      cells_(static_cast<std::size_t>(kTextRows * width_), kBlank) {}
+      cells_(static_cast<std::size_t>(kTextRows * width_), kBlank) {
+    findCursorRow();
+}
 
 void Screen::clear() {
     display_.clear();
@@ -40,6 +43,7 @@ void Screen::clear() {
     firstRow_ = 0;
     row_ = 1;
     column_ = 0;
+    findCursorRow();
 }
 
 void Screen::writeChar(std::uint8_t code) {
@@ -66,7 +70,31 @@ void Screen::writeChar(std::uint8_t code) {
     }
 }
 
+inline void Screen::putRowRun(const std::uint8_t* codes, std::size_t size) {
+    if (size == 0) return;
+    std::uint8_t* const cells = cursorRow_ + column_;
+    if (size == 1) {
+        *cells = *codes;  // the common one-character item, without a call
+    } else {
+        std::memcpy(cells, codes, size);
+    }
+    display_.writeCells(row_, column_, {codes, size});
+    column_ += static_cast<int>(size);
+    if (column_ == width_) advanceLine();
+}
+
 void Screen::writeText(std::string_view text) {
+    const auto* codes = reinterpret_cast<const std::uint8_t*>(text.data());
+    // Most texts are glyphs that end on the cursor's row: one run.
+    if (text.size() <= static_cast<std::size_t>(width_ - column_) &&
+        glyphRun(codes, text.size()) == text.size()) {
+        putRowRun(codes, text.size());
+    } else {
+        writeTextInPieces(text);
+    }
+}
+
+void Screen::writeTextInPieces(std::string_view text) {
     const auto* codes = reinterpret_cast<const std::uint8_t*>(text.data());
     std::size_t next = 0;
     while (next < text.size()) {
@@ -81,16 +109,13 @@ void Screen::writeText(std::string_view text) {
     }
 }
 
-void Screen::printText(std::string_view text) {
-    fitItem(text.size());
-    writeText(text);
-}
-
 void Screen::printNumber(Real value) {
-    const NumberText text = formatNumber(value);
-    fitItem(text.view().size() + 1);
-    writeText(text.view());
-    writeChar(kBlank);
+    const NumberText number = formatNumber(value);
+    // The text and its blank as one run.
+    std::array<char, NumberText::kMaxLength + 1> text;
+    const std::size_t length = number.view().copy(text.data(), NumberText::kMaxLength);
+    text[length] = static_cast<char>(kBlank);
+    printText({text.data(), length + 1});
 }
 
 void Screen::printTab(int column) {
@@ -99,10 +124,10 @@ void Screen::printTab(int column) {
     while (column_ < target) writeChar(kBlank);
 }
 
-void Screen::printNewLine() { writeChar(13); }
+void Screen::printNewLine() { advanceLine(); }
 
 void Screen::putGlyph(std::uint8_t code) {
-    cells_[rowStart(row_) + static_cast<std::size_t>(column_)] = code;
+    cursorRow_[column_] = code;
     display_.writeCell(row_, column_, code);
     ++column_;
     if (column_ == width_) advanceLine();
@@ -111,19 +136,16 @@ void Screen::putGlyph(std::uint8_t code) {
 void Screen::putGlyphs(std::span<const std::uint8_t> codes) {
     while (!codes.empty()) {
         const auto room = static_cast<std::size_t>(width_ - column_);
-        const std::span<const std::uint8_t> run = codes.first(std::min(room, codes.size()));
-        std::copy(run.begin(), run.end(),
-                  cells_.begin() + static_cast<std::ptrdiff_t>(rowStart(row_)) + column_);
-        display_.writeCells(row_, column_, run);
-        column_ += static_cast<int>(run.size());
-        codes = codes.subspan(run.size());
-        if (column_ == width_) advanceLine();
+        const std::size_t run = std::min(room, codes.size());
+        putRowRun(codes.data(), run);
+        codes = codes.subspan(run);
     }
 }
 
 void Screen::moveCursor(int row, int column) {
     row_ = row;
     column_ = column;
+    findCursorRow();
     display_.moveCursor(row, column);
 }
 
@@ -131,20 +153,17 @@ void Screen::advanceLine() {
     const int from = row_;
     column_ = 0;
     if (row_ == kTextRows) {
-        // Row 1 is lost; the new row 24 is blank.
-        const auto lost = cells_.begin() + static_cast<std::ptrdiff_t>(rowStart(1));
-        std::fill(lost, lost + width_, kBlank);
-        firstRow_ = (firstRow_ + 1) % kTextRows;
+        // Row 1 is lost; its cells, blanked, are the new row 24.
+        std::uint8_t* const lost = cells_.data() + rowStart(1);
+        std::memset(lost, kBlank, static_cast<std::size_t>(width_));
+        if (++firstRow_ == kTextRows) firstRow_ = 0;
         ++scrollCount_;
+        cursorRow_ = lost;
     } else {
         ++row_;
+        findCursorRow();
     }
     display_.advanceLine(from);
-}
-
-void Screen::fitItem(std::size_t length) {
-    // An item longer than the whole row is written from column 0 and wraps.
-    if (column_ > 0 && length > static_cast<std::size_t>(width_ - column_)) printNewLine();
 }
 
 }  // namespace lifeexp

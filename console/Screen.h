@@ -29,7 +29,10 @@ public:
 
     // The print items. printText and printNumber first move an item that does
     // not fit on the rest of a started row to the next row.
-    void printText(std::string_view text);
+    void printText(std::string_view text) {
+        fitItem(text.size());
+        writeText(text);
+    }
     void printNumber(Real value);  // formatNumber of the value, then one blank
     void printTab(int column);     // to screen column `column` (from 1), modulo W
     void printNewLine();           // always moves down, also at column 0
@@ -65,7 +68,17 @@ private:
     // the display, with the row it starts from, for every advance, also one
     // into a row that already holds part of the current entry.
     void advanceLine();
-    void fitItem(std::size_t length);
+    void fitItem(std::size_t length) {
+        // An item longer than the whole row is written from column 0 and wraps.
+        if (column_ > 0 && length > static_cast<std::size_t>(width_ - column_)) printNewLine();
+    }
+    // writeText beyond the common case: control codes, or a wrap. Kept out
+    // of line, so that the common case needs no registers saved.
+    [[gnu::noinline]] void writeTextInPieces(std::string_view text);
+    // `size` glyphs at the cursor, up to the end of its row at most.
+    void putRowRun(const std::uint8_t* codes, std::size_t size);
+    // The cells of the cursor's row, after the cursor has moved to another.
+    void findCursorRow() { cursorRow_ = cells_.data() + rowStart(row_); }
 
     Display& display_;
     int width_;
@@ -84,6 +97,7 @@ private:
     // scroll moves no cell.
     std::vector<std::uint8_t> cells_;
     int firstRow_ = 0;
+    std::uint8_t* cursorRow_ = nullptr;  // in cells_: the first of row_
 };
 
 }  // namespace lifeexp

@@ -8,27 +8,6 @@
 namespace lifeexp {
 namespace {
 
-// How many of `codes` from the first are printable ASCII (32 to 126), each
-// its own glyph; eight at a time while it can. In a word with no top bit
-// set, (w − 0x2020…20) & ~w & 0x8080…80 is 0 exactly when no byte is below
-// 32, and the same of w ^ 0x7F7F…7F with 0x0101…01 when none is 127.
-std::size_t asciiGlyphRun(std::span<const std::uint8_t> codes) {
-    constexpr std::uint64_t kLanes1 = 0x0101010101010101;
-    constexpr std::uint64_t kTopBits = 0x8080808080808080;
-    std::size_t run = 0;
-    for (; run + 8 <= codes.size(); run += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, codes.data() + run, 8);
-        const std::uint64_t deletes = word ^ (0x7F * kLanes1);
-        if ((word & kTopBits) != 0 || ((word - 0x20 * kLanes1) & ~word & kTopBits) != 0 ||
-            ((deletes - kLanes1) & ~deletes & kTopBits) != 0) {
-            break;
-        }
-    }
-    while (run < codes.size() && codes[run] >= 32 && codes[run] < 127) ++run;
-    return run;
-}
-
 // Glyphs of the codes 0 to 31 and 128 to 255 (32 to 127 are ASCII but for
 // 127, ⌂). The upper half is the standard IBM437 mapping. Eight to a row.
 // clang-format off
@@ -91,14 +70,49 @@ constexpr std::array<GlyphEntry, 31 + 1 + 128> makeReverseTable() {
 
 constexpr auto kReverse = makeReverseTable();
 
-}  // namespace
-
-char32_t cp437Glyph(std::uint8_t code) {
+constexpr char32_t glyphOf(std::uint8_t code) {
     if (code < 32) return kLowGlyphs[code];
     if (code == 127) return kDeleteGlyph;
     if (code < 128) return code;
     return kHighGlyphs[code - 128];
 }
+
+// Every glyph is below U+10000: two bytes up to U+07FF, three above.
+constexpr Utf8Glyph utf8Of(char32_t codePoint) {
+    auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (codePoint < 0x80) return {{byte(codePoint), 0, 0, 0}, 1};
+    if (codePoint < 0x800)
+        return {{byte(0xC0 | (codePoint >> 6)), byte(0x80 | (codePoint & 0x3F)), 0, 0}, 2};
+    return {{byte(0xE0 | (codePoint >> 12)), byte(0x80 | ((codePoint >> 6) & 0x3F)),
+             byte(0x80 | (codePoint & 0x3F)), 0},
+            3};
+}
+
+constexpr std::array<Utf8Glyph, 256> makeUtf8Table() {
+    std::array<Utf8Glyph, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+        table[static_cast<std::size_t>(code)] = utf8Of(glyphOf(static_cast<std::uint8_t>(code)));
+    }
+    return table;
+}
+
+// Whether all eight bytes of `word` are printable ASCII (32 to 126), each its
+// own glyph. Lane by lane, from the lowest: a byte of 128 or more has its top
+// bit set; 127 gets it by adding 1, a byte below 32 by subtracting 32 (both
+// without a carry or borrow out of any lane below, which is in range). A carry
+// or borrow out of a lane that is out of range may change the lanes above,
+// but the word is refused by then.
+bool allAscii(std::uint64_t word) {
+    constexpr std::uint64_t kLanes1 = 0x0101010101010101;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080;
+    return ((word | (word + kLanes1) | (word - 0x20 * kLanes1)) & kTopBits) == 0;
+}
+
+}  // namespace
+
+constexpr std::array<Utf8Glyph, 256> kCp437Utf8 = makeUtf8Table();
+
+char32_t cp437Glyph(std::uint8_t code) { return glyphOf(code); }
 
 std::optional<std::uint8_t> cp437Code(char32_t codePoint) {
     if (codePoint >= 0x20 && codePoint < 0x7F) return static_cast<std::uint8_t>(codePoint);
@@ -126,14 +140,30 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
-void appendCp437Glyphs(std::string& out, std::span<const std::uint8_t> codes) {
-    std::size_t next = 0;
-    while (next < codes.size()) {
-        const std::size_t run = asciiGlyphRun(codes.subspan(next));
-        out.append(reinterpret_cast<const char*>(codes.data()) + next, run);
-        next += run;
-        if (next < codes.size()) appendCp437Glyph(out, codes[next++]);
+char* putCp437Glyphs(char* out, std::span<const std::uint8_t> codes) {
+    const std::uint8_t* next = codes.data();
+    const std::uint8_t* const end = next + codes.size();
+    while (next != end) {
+        if (end - next >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, next, sizeof word);
+            if (allAscii(word)) {
+                std::memcpy(out, &word, sizeof word);
+                out += sizeof word;
+                next += sizeof word;
+                continue;
+            }
+        }
+        out = putCp437Glyph(out, *next++);
     }
+    return out;
+}
+
+void appendCp437Glyphs(std::string& out, std::span<const std::uint8_t> codes) {
+    const std::size_t size = out.size();
+    out.resize(size + cp437GlyphsRoom(codes.size()));
+    char* const end = putCp437Glyphs(out.data() + size, codes);
+    out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 }  // namespace lifeexp

@@ -14,43 +14,57 @@ constexpr std::size_t kFlushThreshold = 1 << 16;
 
 }  // namespace
 
-StreamDisplay::StreamDisplay(ByteSink& sink, int width) : sink_(sink), width_(width) {
-    // Room for what it holds before a flush: the threshold, and what one
-    // call appends beyond it (a row's glyphs of up to 3 bytes, or an entry's
-    // rows).
-    pending_.reserve(kFlushThreshold + 4096);
-}
+// Room for what it holds before a flush: the threshold, and what one call
+// appends beyond it (a row's glyphs of up to 3 bytes, or an entry's rows).
+StreamDisplay::StreamDisplay(ByteSink& sink, int width)
+    : sink_(sink), width_(width), pending_(kFlushThreshold + 4096) {}
 
 void StreamDisplay::writeCell(int row, int column, std::uint8_t code) {
-    if (!inEntry_) {
-        appendCp437Glyph(pending_, code);
-        if (pending_.size() >= kFlushThreshold) flush();
+    if (inEntry_) {
+        writeEntryCell(row, column, code);
         return;
     }
-    // Rows above the entry were written out before it began and a stream
-    // cannot go back to them; the row model never writes there.
-    if (row < entryTopRow_) return;
-    reachEntryRow(row);
-    entryCursorRow_ = row;
-    const auto index = static_cast<std::size_t>(row - entryTopRow_);
-    EntryRow& entryRow = entryRows_[index];
-    if (column < entryRow.firstColumn) return;
-    entryCells(index)[column] = code;
-    entryRow.end = std::max(entryRow.end, column + 1);
+    pending_.extend(putCp437Glyph(pending_.room(cp437GlyphsRoom(1)), code));
+    if (pending_.size() >= kFlushThreshold) flush();
 }
 
 void StreamDisplay::writeCells(int row, int column, std::span<const std::uint8_t> codes) {
     if (inEntry_) {
-        Display::writeCells(row, column, codes);
+        writeEntryCells(row, column, codes);
         return;
     }
-    appendCp437Glyphs(pending_, codes);
+    char* const out = pending_.room(cp437GlyphsRoom(codes.size()));
+    // One code (a one-character item) without the loop.
+    pending_.extend(codes.size() == 1 ? putCp437Glyph(out, codes[0]) : putCp437Glyphs(out, codes));
     if (pending_.size() >= kFlushThreshold) flush();
+}
+
+void StreamDisplay::writeEntryCell(int row, int column, std::uint8_t code) {
+    // Rows above the entry were written out before it began and a stream
+    // cannot go back to them; the row model never writes there, nor before
+    // the entry's start on its first row.
+    if (row < entryTopRow_) return;
+    const auto index = static_cast<std::size_t>(row - entryTopRow_);
+    if (index >= entryRowCount_) reachEntryRow(row);
+    EntryRow& entryRow = entryRows_[index];
+    if (column < entryRow.firstColumn) return;
+    std::uint8_t* const cells = entryCells(index);
+    if (column >= entryRow.end) {
+        // Typing at the end of the line, the common case, leaves no gap.
+        if (column > entryRow.end) std::fill(cells + entryRow.end, cells + column, kBlank);
+        entryRow.end = column + 1;
+    }
+    cells[column] = code;
+}
+
+void StreamDisplay::writeEntryCells(int row, int column, std::span<const std::uint8_t> codes) {
+    // The entry's runs are its own redraws, short: cell by cell.
+    for (const std::uint8_t code : codes) writeEntryCell(row, column++, code);
 }
 
 void StreamDisplay::advanceLine(int row) {
     if (!inEntry_) {
-        pending_.push_back('\n');
+        pending_.push('\n');
         return;
     }
     // On the bottom row the entry's rows move up with the text area and the
@@ -75,10 +89,7 @@ void StreamDisplay::reachEntryRow(int row) {
         entryRows_.resize(needed);
         entryCells_.resize(needed * static_cast<std::size_t>(width_));
     }
-    for (; entryRowCount_ < needed; ++entryRowCount_) {
-        entryRows_[entryRowCount_] = EntryRow{};
-        std::fill_n(entryCells(entryRowCount_), width_, kBlank);
-    }
+    for (; entryRowCount_ < needed; ++entryRowCount_) entryRows_[entryRowCount_] = EntryRow{};
 }
 
 void StreamDisplay::beginEntry(int row, int column) {
@@ -105,11 +116,12 @@ void StreamDisplay::finish() {
 void StreamDisplay::writeEntryRows() {
     const auto rows = static_cast<std::size_t>(entryCursorRow_ - entryTopRow_) + 1;
     for (std::size_t i = 0; i < rows; ++i) {
-        if (i > 0) pending_.push_back('\n');
+        if (i > 0) pending_.push('\n');
         const EntryRow& entryRow = entryRows_[i];
-        appendCp437Glyphs(pending_,
-                          {entryCells(i) + entryRow.firstColumn,
-                           static_cast<std::size_t>(entryRow.end - entryRow.firstColumn)});
+        const std::span<const std::uint8_t> cells{
+            entryCells(i) + entryRow.firstColumn,
+            static_cast<std::size_t>(entryRow.end - entryRow.firstColumn)};
+        pending_.extend(putCp437Glyphs(pending_.room(cp437GlyphsRoom(cells.size())), cells));
     }
 }
 
@@ -118,10 +130,10 @@ void StreamDisplay::flush() {
     // Emptied also when the write fails (it throws): nothing is sent again.
     // The buffer keeps its room.
     struct Emptied {
-        std::string& bytes;
+        OutputBuffer& bytes;
         ~Emptied() { bytes.clear(); }
     } emptied{pending_};
-    sink_.write(pending_);
+    sink_.write(pending_.view());
 }
 
 }  // namespace lifeexp

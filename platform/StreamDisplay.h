@@ -16,7 +16,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "console/Display.h"
@@ -54,12 +53,17 @@ public:
 
 private:
     // One row that the open entry has reached: its cells from `firstColumn`
-    // up to the furthest one written, `end` just behind it.
+    // up to the furthest one written, `end` just behind it. Only the cells
+    // before `end` hold codes; a write beyond it blanks the cells in between.
     struct EntryRow {
         int firstColumn = 0;
         int end = 0;
     };
 
+    void writeEntryCell(int row, int column, std::uint8_t code);
+    // Out of line, so that the output outside an entry needs no registers saved.
+    [[gnu::noinline]] void writeEntryCells(int row, int column,
+                                           std::span<const std::uint8_t> codes);
     void reachEntryRow(int row);
     std::uint8_t* entryCells(std::size_t row) {
         return entryCells_.data() + row * static_cast<std::size_t>(width_);
@@ -69,7 +73,7 @@ private:
 
     ByteSink& sink_;
     const int width_;
-    std::string pending_;  // bytes not yet handed to the sink
+    OutputBuffer pending_;  // bytes not yet handed to the sink
     bool heldAtKeyWaits_ = false;
     bool inEntry_ = false;
     int entryTopRow_ = 0;     // the model row of entryRows_[0]; moves up as the area scrolls

@@ -1,11 +1,14 @@
 // Code page 437 glyphs against glibc's independent IBM437 table, the control
-// code symbols against their published glyph string, and UTF-8 encoding at
-// every length boundary.
+// code symbols against their published glyph string, UTF-8 encoding at every
+// length boundary, and the glyph runs (eight ASCII codes at a time) against
+// the glyphs one code at a time.
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <random>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Cp437.h"
 
@@ -82,6 +85,65 @@ TEST(Cp437, Utf8OfEachLengthUpToItsLimit) {
         std::string out;
         appendUtf8(out, c.codePoint);
         EXPECT_EQ(out, c.bytes) << std::hex << static_cast<unsigned>(c.codePoint);
+    }
+}
+
+// The glyphs of `codes` one at a time, through the code point and its UTF-8
+// form: the reference for the runs.
+std::string glyphsOneByOne(const std::vector<std::uint8_t>& codes) {
+    std::string out;
+    for (const std::uint8_t code : codes) appendUtf8(out, cp437Glyph(code));
+    return out;
+}
+
+// putCp437Glyphs into a buffer of exactly its room, with guard bytes behind.
+std::string putGlyphs(const std::vector<std::uint8_t>& codes) {
+    constexpr char kGuard = '\x5A';
+    const std::size_t room = cp437GlyphsRoom(codes.size());
+    std::string buffer(room + 16, kGuard);
+    const char* end = putCp437Glyphs(buffer.data(), codes);
+    EXPECT_LE(static_cast<std::size_t>(end - buffer.data()), room);
+    EXPECT_EQ(buffer.substr(room), std::string(16, kGuard)) << "written beyond the room";
+    return buffer.substr(0, static_cast<std::size_t>(end - buffer.data()));
+}
+
+// The eight-at-a-time test must refuse a word for any one byte that is not
+// printable ASCII, wherever it stands, whatever stands beside it (a carry or
+// a borrow out of its lane), and take every word of printable ASCII.
+TEST(Cp437, GlyphRunsAgreeWithOneCodeAtATime) {
+    const std::uint8_t edges[] = {0, 1, 10, 13, 31, 32, 33, 126, 127, 128, 129, 160, 254, 255};
+    for (const std::uint8_t odd : edges) {
+        for (const std::uint8_t beside :
+             {std::uint8_t{32}, std::uint8_t{126}, std::uint8_t{0}, std::uint8_t{255}}) {
+            for (std::size_t at = 0; at < 19; ++at) {
+                std::vector<std::uint8_t> codes(19, 'a');
+                codes[at] = odd;
+                if (at + 1 < codes.size()) codes[at + 1] = beside;
+                ASSERT_EQ(putGlyphs(codes), glyphsOneByOne(codes))
+                    << "code " << int{odd} << " at " << at << ", then " << int{beside};
+            }
+        }
+    }
+    // Every code, at every offset from the start of a word, and every length.
+    std::vector<std::uint8_t> all;
+    for (int code = 0; code < 256; ++code) all.push_back(static_cast<std::uint8_t>(code));
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        std::vector<std::uint8_t> codes(shift, 'x');
+        codes.insert(codes.end(), all.begin(), all.end());
+        EXPECT_EQ(putGlyphs(codes), glyphsOneByOne(codes)) << "shifted by " << shift;
+    }
+    std::mt19937 random(437);
+    for (int round = 0; round < 2000; ++round) {
+        std::vector<std::uint8_t> codes(random() % 40);
+        for (std::uint8_t& code : codes) {
+            // Mostly printable ASCII, as the program prints.
+            code =
+                static_cast<std::uint8_t>(random() % 8 != 0 ? 32 + random() % 95 : random() % 256);
+        }
+        ASSERT_EQ(putGlyphs(codes), glyphsOneByOne(codes)) << "round " << round;
+        std::string appended = "kept";
+        appendCp437Glyphs(appended, codes);
+        ASSERT_EQ(appended, "kept" + glyphsOneByOne(codes));
     }
 }
 
