@@ -19,6 +19,25 @@ constexpr std::size_t kFlushThreshold = 1 << 16;
 StreamDisplay::StreamDisplay(ByteSink& sink, int width)
     : sink_(sink), width_(width), pending_(kFlushThreshold + 4096) {}
 
+// Inline: an entry echoes each typed character through it.
+inline void StreamDisplay::writeEntryCell(int row, int column, std::uint8_t code) {
+    // Rows above the entry were written out before it began and a stream
+    // cannot go back to them; the row model never writes there, nor before
+    // the entry's start on its first row.
+    if (row < entryTopRow_) return;
+    const auto index = static_cast<std::size_t>(row - entryTopRow_);
+    if (index >= entryRowCount_) reachEntryRow(row);
+    EntryRow& entryRow = entryRows_[index];
+    if (column < entryRow.firstColumn) return;
+    std::uint8_t* const cells = entryCells(index);
+    if (column >= entryRow.end) {
+        // Typing at the end of the line, the common case, leaves no gap.
+        if (column > entryRow.end) std::fill(cells + entryRow.end, cells + column, kBlank);
+        entryRow.end = column + 1;
+    }
+    cells[column] = code;
+}
+
 void StreamDisplay::writeCell(int row, int column, std::uint8_t code) {
     if (inEntry_) {
         writeEntryCell(row, column, code);
@@ -37,24 +56,6 @@ void StreamDisplay::writeCells(int row, int column, std::span<const std::uint8_t
     // One code (a one-character item) without the loop.
     pending_.extend(codes.size() == 1 ? putCp437Glyph(out, codes[0]) : putCp437Glyphs(out, codes));
     if (pending_.size() >= kFlushThreshold) flush();
-}
-
-void StreamDisplay::writeEntryCell(int row, int column, std::uint8_t code) {
-    // Rows above the entry were written out before it began and a stream
-    // cannot go back to them; the row model never writes there, nor before
-    // the entry's start on its first row.
-    if (row < entryTopRow_) return;
-    const auto index = static_cast<std::size_t>(row - entryTopRow_);
-    if (index >= entryRowCount_) reachEntryRow(row);
-    EntryRow& entryRow = entryRows_[index];
-    if (column < entryRow.firstColumn) return;
-    std::uint8_t* const cells = entryCells(index);
-    if (column >= entryRow.end) {
-        // Typing at the end of the line, the common case, leaves no gap.
-        if (column > entryRow.end) std::fill(cells + entryRow.end, cells + column, kBlank);
-        entryRow.end = column + 1;
-    }
-    cells[column] = code;
 }
 
 void StreamDisplay::writeEntryCells(int row, int column, std::span<const std::uint8_t> codes) {
