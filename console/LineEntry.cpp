@@ -52,7 +52,7 @@ Key LineEntry::awaitKey() {
 bool LineEntry::handle(const Key& key) {
     switch (key.name) {
         case KeyName::Character:
-            enterCharacter(key.code);
+            typeCharacter(key.code);
             return false;
         case KeyName::Tab:
             enterTab();
@@ -99,6 +99,14 @@ bool LineEntry::handle(const Key& key) {
     return false;
 }
 
+void LineEntry::typeCharacter(std::uint8_t code) {
+    if (state_.cursor == state_.line.size() && state_.line.size() < kMaxLineLength) {
+        appendTyped(code);
+    } else {
+        enterCharacter(code);
+    }
+}
+
 void LineEntry::enterCharacter(std::uint8_t code) {
     EntryState& s = state_;
     const bool atEnd = s.cursor == s.line.size();
@@ -122,6 +130,21 @@ void LineEntry::enterCharacter(std::uint8_t code) {
         screen_.putGlyph(code);
     }
     ++s.cursor;
+}
+
+void LineEntry::appendTyped(std::uint8_t code) {
+    // At the end of the line a character, in either mode, lengthens the line
+    // by the one cell under the cursor, and so does each character typed
+    // behind it: those already at hand come with it, up to the line's limit
+    // (beyond it each is refused on its own), and go on the screen as one run.
+    std::string& line = state_.line;
+    const std::size_t from = line.size();
+    line.push_back(static_cast<char>(code));
+    const std::span<const std::uint8_t> more = keys_.takeCharacterRun(kMaxLineLength - line.size());
+    line.append(reinterpret_cast<const char*>(more.data()), more.size());
+    const auto* codes = reinterpret_cast<const std::uint8_t*>(line.data());
+    screen_.putGlyphs({codes + from, line.size() - from});
+    state_.cursor = line.size();
 }
 
 void LineEntry::enterTab() {

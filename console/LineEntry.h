@@ -57,7 +57,9 @@ private:
     bool handle(const Key& key);
 
     // One function per key of the editor.
+    void typeCharacter(std::uint8_t code);
     void enterCharacter(std::uint8_t code);
+    void appendTyped(std::uint8_t code);
     void enterTab();
     void deleteBefore();
     void deleteAtCursor();

@@ -13,12 +13,21 @@
 // was compared before, or drawn before the entry began, and has not been
 // written since, nor has what it should show changed. The whole screen is
 // compared after a key that scrolled the text area, and when the entry ends.
+//
+// Each entry is played twice: with every key one by one, and with the
+// characters next in line also handed out as runs, at most as many as are at
+// hand before the next boundary of a chunk of keys (as the end of a read
+// bounds a stream's), the chunk's size chosen by the first byte. Both must
+// leave the same line, write the same cells and line advances in the same
+// order, sound the same tones and take the same keys.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "console/Display.h"
 #include "console/Key.h"
@@ -71,8 +80,11 @@ Key decode(std::uint8_t byte) {
 
 class FuzzKeys final : public KeySource {
 public:
-    FuzzKeys(const std::uint8_t* data, std::size_t size, Screen& screen, FakeDisplay& display)
-        : data_(data), size_(size), screen_(screen), display_(display) {
+    // `chunk`: 0 for keys one by one; else runs too, none across a multiple
+    // of `chunk` keys.
+    FuzzKeys(const std::uint8_t* data, std::size_t size, std::size_t chunk, Screen& screen,
+             FakeDisplay& display)
+        : data_(data), size_(size), chunk_(chunk), screen_(screen), display_(display) {
         forget();  // the prompt's cells are the fuzzer's own; the entry's changes count
     }
 
@@ -84,6 +96,20 @@ public:
         tonesBefore_ = display_.tones;
         if (next_ == size_) return {KeyName::EndOfInput, 0};
         return decode(data_[next_++]);
+    }
+
+    // Asked by the entry right after a character, without a key wait.
+    std::span<const std::uint8_t> takeCharacterRun(std::size_t most) override {
+        run_.clear();
+        if (chunk_ == 0) return {};
+        const std::size_t atHand = std::min(size_, (next_ / chunk_ + 1) * chunk_);
+        while (run_.size() < most && next_ < atHand) {
+            const Key key = decode(data_[next_]);
+            if (key.name != KeyName::Character) break;
+            run_.push_back(key.code);
+            ++next_;
+        }
+        return run_;
     }
 
     // Everything that must hold between keys; the whole screen compared, or
@@ -162,7 +188,9 @@ private:
 
     const std::uint8_t* data_;
     std::size_t size_;
+    std::size_t chunk_;
     std::size_t next_ = 0;
+    std::vector<std::uint8_t> run_;
     Screen& screen_;
     FakeDisplay& display_;
     int scrollsSeen_ = 0;
@@ -170,10 +198,23 @@ private:
     int tonesBefore_ = 0;
 };
 
-// One entry on a fresh screen, its start chosen by the first bytes; returns
-// how many bytes it used.
-std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return size;
+// What an entry left behind.
+struct Outcome {
+    bool entered = false;  // a line, not the break
+    std::string line;
+    std::string transcript;  // every cell and line advance, in order
+    std::vector<std::string> rows;
+    int tones = 0;
+    int scrolls = 0;
+    int row = 0;
+    int column = 0;
+    std::size_t used = 0;
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+// One entry on a fresh screen, its start chosen by the first bytes, its keys
+// one by one (chunk 0) or also in runs.
+Outcome runOneEntry(const std::uint8_t* data, std::size_t size, std::size_t chunk) {
     const int width = data[0] & 1 ? 40 : 80;
     const int startRow = data[1] % kTextRows + 1;
     const int startColumn = data[2] % width;
@@ -183,33 +224,51 @@ std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
     // Blank rows above the entry's, and a prompt before its start on its row.
     for (int row = 1; row < startRow; ++row) screen.writeChar(13);
     for (int column = 0; column < startColumn; ++column) screen.writeChar(kPrompt);
+    display.transcript.clear();
 
-    FuzzKeys keys(data + 3, size - 3, screen, display);
+    FuzzKeys keys(data + 3, size - 3, chunk, screen, display);
     LineEntry entry(screen, keys);
     keys.entry = &entry;
-    std::string line;
-    bool entered = true;
+    Outcome out;
+    out.entered = true;
     try {
-        line = entry.read();
+        out.line = entry.read();
     } catch (const BreakStop&) {
-        entered = false;
+        out.entered = false;
     }
     keys.check(true);
     const EntryState& s = entry.state();
     require(std::count(display.events.begin(), display.events.end(), "end") == 1,
             "the entry ends once");
     require(!s.insert, "insert mode off at the end");
-    require(!entered || line == s.line, "the whole line is returned");
+    require(!out.entered || out.line == s.line, "the whole line is returned");
     const int end = linearOf(entry, width, s.line.size());
     require(screen.row() == end / width + 1 && screen.column() == end % width,
             "cursor behind the line at the end");
-    return 3 + keys.used();
+    out.transcript = display.transcript;
+    for (int row = 1; row <= kTextRows; ++row) out.rows.push_back(display.row(row));
+    out.tones = display.tones;
+    out.scrolls = display.scrolls;
+    out.row = screen.row();
+    out.column = screen.column();
+    out.used = 3 + keys.used();
+    return out;
+}
+
+// The entry one by one and in runs; returns how many bytes it used.
+std::size_t runBothWays(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) return size;
+    const std::size_t chunk = data[0] >> 1 == 0 ? size : data[0] >> 1;
+    const Outcome oneByOne = runOneEntry(data, size, 0);
+    require(runOneEntry(data, size, chunk) == oneByOne,
+            "characters in runs enter what they enter one by one");
+    return oneByOne.used;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t used = 0;
-    while (used < size) used += runOneEntry(data + used, size - used);
+    while (used < size) used += runBothWays(data + used, size - used);
     return 0;
 }

@@ -1,58 +1,99 @@
 #include "platform/StreamKeyDecoder.h"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/Cp437.h"
-#include "platform/KeyTable.h"
 
 namespace lifeexp {
 namespace {
 
-constexpr std::uint8_t kCarriageReturn = 13;
+// The bytes that are, on their own, the character of their own code.
+constexpr std::array<bool, 256> kTypedAsItself = [] {
+    std::array<bool, 256> typed{};
+    for (std::size_t byte = 0; byte < 0x80; ++byte) {
+        typed[byte] = streamAsciiKey(static_cast<std::uint8_t>(byte)).name == KeyName::Character;
+    }
+    return typed;
+}();
 
 }  // namespace
 
-void StreamKeyDecoder::decode(std::uint8_t byte, std::vector<Key>& keys) {
-    if (pendingLength_ > 0) {
-        if (utf8Continues(lead_, pendingLength_, byte)) {
-            codePoint_ = utf8Extend(codePoint_, byte);
-            if (++pendingLength_ < lead_.length) return;
-            if (auto code = cp437Code(codePoint_)) {
-                keys.push_back(character(*code));
-                pendingLength_ = 0;
-            } else {
-                refusePending(keys);  // a character that code page 437 lacks
-            }
-            return;
+std::optional<Key> StreamKeyDecoder::nextAfterChecks(std::span<const std::uint8_t>& bytes) {
+    for (;;) {
+        if (refusalsOwed_ > 0) {
+            --refusalsOwed_;
+            return named(KeyName::Refused);
         }
-        // The sequence broke off: its bytes are refused and this byte starts afresh.
-        refusePending(keys);
+        if (bytes.empty()) return std::nullopt;
+        const std::uint8_t byte = bytes.front();
+        if (pendingLength_ == 0) {
+            bytes = bytes.subspan(1);
+            if (const std::optional<Key> key = decodeLead(byte)) return key;
+            continue;
+        }
+        if (!utf8Continues(lead_, pendingLength_, byte)) {
+            // The sequence broke off: its bytes are refused, and this byte
+            // starts afresh after them.
+            refusePending();
+            continue;
+        }
+        bytes = bytes.subspan(1);
+        codePoint_ = utf8Extend(codePoint_, byte);
+        if (++pendingLength_ < lead_.length) continue;
+        if (const std::optional<std::uint8_t> code = cp437Code(codePoint_)) {
+            pendingLength_ = 0;
+            return character(*code);
+        }
+        refusePending();  // a character that code page 437 lacks
     }
-    decodeLead(byte, keys);
 }
 
-void StreamKeyDecoder::decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys) {
-    for (const std::uint8_t byte : bytes) decode(byte, keys);
+std::span<const std::uint8_t> StreamKeyDecoder::takeCharacterRun(
+    std::span<const std::uint8_t>& bytes, std::size_t most) {
+    if (refusalsOwed_ > 0 || pendingLength_ > 0) return {};
+    const std::size_t limit = std::min(most, bytes.size());
+    std::size_t length = 0;
+    while (length < limit && kTypedAsItself[bytes[length]]) ++length;
+    if (length > 0) afterCarriageReturn_ = false;
+    const std::span<const std::uint8_t> run = bytes.first(length);
+    bytes = bytes.subspan(length);
+    return run;
 }
 
-void StreamKeyDecoder::decodeLead(std::uint8_t byte, std::vector<Key>& keys) {
+std::optional<Key> StreamKeyDecoder::decodeLead(std::uint8_t byte) {
     const bool lineFeedBelongsToEnter = afterCarriageReturn_;
     afterCarriageReturn_ = byte == kCarriageReturn;
-    if (byte == kLineFeed && lineFeedBelongsToEnter) return;
-    if (byte < 0x80) {
-        keys.push_back(streamAsciiKey(byte));
-    } else if (const Utf8Lead lead = utf8Lead(byte); lead.length > 0) {
+    if (byte == kLineFeed && lineFeedBelongsToEnter) return std::nullopt;
+    if (byte < 0x80) return streamAsciiKey(byte);
+    if (const Utf8Lead lead = utf8Lead(byte); lead.length > 0) {
         lead_ = lead;
         codePoint_ = lead.bits;
         pendingLength_ = 1;
-    } else {
-        keys.push_back(named(KeyName::Refused));
+        return std::nullopt;
     }
+    return named(KeyName::Refused);
 }
 
-void StreamKeyDecoder::finish(std::vector<Key>& keys) { refusePending(keys); }
-
-void StreamKeyDecoder::refusePending(std::vector<Key>& keys) {
-    keys.insert(keys.end(), static_cast<std::size_t>(pendingLength_), named(KeyName::Refused));
+void StreamKeyDecoder::refusePending() {
+    refusalsOwed_ += pendingLength_;
     pendingLength_ = 0;
+}
+
+void StreamKeyDecoder::finish() { refusePending(); }
+
+void StreamKeyDecoder::decode(std::uint8_t byte, std::vector<Key>& keys) {
+    decode(std::span(&byte, 1), keys);
+}
+
+void StreamKeyDecoder::decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys) {
+    while (const std::optional<Key> key = next(bytes)) keys.push_back(*key);
+}
+
+void StreamKeyDecoder::finish(std::vector<Key>& keys) {
+    finish();
+    std::span<const std::uint8_t> none;
+    while (const std::optional<Key> key = next(none)) keys.push_back(*key);
 }
 
 }  // namespace lifeexp

@@ -5,35 +5,71 @@
 // other byte of 128 or more, and the byte 0, is a refused key.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "console/Key.h"
+#include "platform/KeyTable.h"
 #include "platform/Utf8.h"
 
 namespace lifeexp {
 
-// The byte-to-key rules, on memory. Bytes go in one at a time; each call
-// appends the keys that are complete, so that no key ever waits for a byte
-// that may never come, except the continuation bytes of a UTF-8 sequence.
+// The byte-to-key rules, on memory. Keys are taken from the front of the
+// bytes at hand as soon as they are complete, so that no key ever waits for
+// a byte that may never come, except the continuation bytes of a UTF-8
+// sequence, which the next bytes may bring.
 class StreamKeyDecoder {
 public:
+    // The next key, from the front of `bytes`, which moves on past the bytes
+    // the key took; nothing when they ran out before a key was complete.
+    std::optional<Key> next(std::span<const std::uint8_t>& bytes) {
+        // The common case without a call: a byte below 128, nothing pending.
+        if (refusalsOwed_ == 0 && pendingLength_ == 0 && !bytes.empty() && bytes.front() < 0x80) {
+            const std::uint8_t byte = bytes.front();
+            const bool lineFeedOfEnter = byte == kLineFeed && afterCarriageReturn_;
+            afterCarriageReturn_ = byte == kCarriageReturn;
+            bytes = bytes.subspan(1);
+            if (!lineFeedOfEnter) return streamAsciiKey(byte);
+        }
+        return nextAfterChecks(bytes);
+    }
+
+    // The keys from the front of `bytes` on that are a byte typed as itself
+    // (printable ASCII, and the control codes that the key table types), at
+    // most `most`: taken as next() would take them, and given as those bytes,
+    // which are their codes. None while a UTF-8 sequence is unfinished or its
+    // refusals are still to come.
+    std::span<const std::uint8_t> takeCharacterRun(std::span<const std::uint8_t>& bytes,
+                                                   std::size_t most);
+
+    // The input has ended: next() gives the bytes of an unfinished sequence
+    // as refused keys, and then nothing.
+    void finish();
+
+    // The same, appending every key that is complete.
     void decode(std::uint8_t byte, std::vector<Key>& keys);
-    // The same for each byte in turn.
     void decode(std::span<const std::uint8_t> bytes, std::vector<Key>& keys);
-    // The input has ended: the bytes of an unfinished sequence are refused.
     void finish(std::vector<Key>& keys);
 
 private:
-    void refusePending(std::vector<Key>& keys);
-    void decodeLead(std::uint8_t byte, std::vector<Key>& keys);
+    static constexpr std::uint8_t kCarriageReturn = 13;
+
+    // next() in full.
+    std::optional<Key> nextAfterChecks(std::span<const std::uint8_t>& bytes);
+    std::optional<Key> decodeLead(std::uint8_t byte);
+    void refusePending();
 
     // The UTF-8 sequence being read: its lead, the code point so far, and how
     // many of its bytes have come.
     Utf8Lead lead_{};
     char32_t codePoint_ = 0;
     int pendingLength_ = 0;
+    // The bytes of a sequence that broke off, each still to be given as a
+    // refused key before the byte that broke it.
+    int refusalsOwed_ = 0;
     // A CR was Enter at once; an LF right behind it belongs to it.
     bool afterCarriageReturn_ = false;
 };

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 
 #include "platform/Interrupt.h"
 
@@ -12,19 +13,21 @@ namespace lifeexp {
 Key StreamKeySource::nextKey() {
     // The flag alone first: keys already read need no system call.
     if (interruptPending() && takeInterrupt()) return named(KeyName::Break);
-    if (next_ == decoded_.size()) {
-        decoded_.clear();
-        next_ = 0;
+    for (;;) {
+        // Keys are decoded from the bytes read as they are asked for.
+        if (const std::optional<Key> key = decoder_.next(unread_)) return *key;
+        if (ended_) return named(KeyName::EndOfInput);
         if (!fill()) return named(KeyName::Break);
     }
-    if (next_ < decoded_.size()) return decoded_[next_++];
-    return named(KeyName::EndOfInput);
+}
+
+std::span<const std::uint8_t> StreamKeySource::takeCharacterRun(std::size_t most) {
+    if (interruptPending()) return {};
+    return decoder_.takeCharacterRun(unread_, most);
 }
 
 bool StreamKeySource::fill() {
-    while (decoded_.empty()) {
-        if (ended_) return true;
-
+    for (;;) {
         // Input already there is read without a wait. Else, before the wait:
         // an interrupt from here on, before poll() has begun, finds no wait
         // to break off with EINTR; its byte in the wake-up pipe wakes it.
@@ -46,9 +49,10 @@ bool StreamKeySource::fill() {
         } else if (ready[0].revents != 0) {
             const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
             if (got > 0) {
-                // All the bytes read are decoded at once; their keys wait in decoded_.
-                decoder_.decode(std::span(buffer_.data(), static_cast<std::size_t>(got)), decoded_);
-            } else if (got == 0) {
+                unread_ = std::span(buffer_.data(), static_cast<std::size_t>(got));
+                return true;
+            }
+            if (got == 0) {
                 ended_ = true;
             } else if (errno != EINTR && errno != EAGAIN) {
                 // Input that cannot be read (a directory, a closed
@@ -57,9 +61,11 @@ bool StreamKeySource::fill() {
                 readError_ = errno;
             }
         }
-        if (ended_) decoder_.finish(decoded_);
+        if (ended_) {
+            decoder_.finish();
+            return true;
+        }
     }
-    return true;
 }
 
 }  // namespace lifeexp

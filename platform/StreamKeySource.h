@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <utility>
-#include <vector>
 
 #include "console/Key.h"
 #include "platform/StreamKeyDecoder.h"
@@ -30,22 +30,23 @@ public:
     explicit StreamKeySource(int fd, std::function<void()> beforeWait = {})
         : fd_(fd), beforeWait_(std::move(beforeWait)) {}
     Key nextKey() override;
+    // The characters typed as themselves next in the bytes already read.
+    std::span<const std::uint8_t> takeCharacterRun(std::size_t most) override;
 
     // The errno of the failure that ended the input; 0 when it ended (or has
     // not yet) as a stream ends.
     int readError() const { return readError_; }
 
 private:
-    // Reads and decodes until a key is ready or the input ends; false when
-    // an interrupt came first.
+    // Reads once more (waiting if none is there) until bytes come or the
+    // input ends; false when an interrupt came first.
     bool fill();
 
     int fd_;
     std::function<void()> beforeWait_;
     StreamKeyDecoder decoder_;
-    std::vector<Key> decoded_;
-    std::size_t next_ = 0;                     // the first key of decoded_ not yet given out
     std::array<std::uint8_t, 4096> buffer_{};  // the bytes of one read
+    std::span<const std::uint8_t> unread_;     // those of them not yet decoded
     bool ended_ = false;
     int readError_ = 0;
 };
