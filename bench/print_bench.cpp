@@ -58,19 +58,19 @@ void BM_Number(benchmark::State& state) {
 BENCHMARK(BM_Number);
 
 // What the console and the line entry ask of the row model and the display
-// for one refusal of "forty" (the keys themselves aside).
+// for one refusal of "forty" (the keys themselves aside), its characters
+// typed ahead and so entered as one run.
 void BM_RefusalOutput(benchmark::State& state) {
     Stream s;
     constexpr std::string_view kTyped = "forty";
+    const auto* typed = reinterpret_cast<const std::uint8_t*>(kTyped.data());
     for (auto _ : state) {
         s.screen.writeText("What is your age in years? ");
         s.screen.writeText("? ");
         s.display.beginEntry(s.screen.row(), s.screen.column());
-        for (const char c : kTyped) {
-            s.display.awaitKey(CursorShape::Underline);
-            s.display.keyArrived();
-            s.screen.putGlyph(static_cast<std::uint8_t>(c));
-        }
+        s.display.awaitKey(CursorShape::Underline);
+        s.display.keyArrived();
+        s.screen.putGlyphs({typed, kTyped.size()});
         s.display.awaitKey(CursorShape::Underline);
         s.display.keyArrived();
         s.display.endEntry();

@@ -19,8 +19,7 @@ constexpr std::size_t kFlushThreshold = 1 << 16;
 StreamDisplay::StreamDisplay(ByteSink& sink, int width)
     : sink_(sink), width_(width), pending_(kFlushThreshold + 4096) {}
 
-// Inline: an entry echoes each typed character through it.
-inline void StreamDisplay::writeEntryCell(int row, int column, std::uint8_t code) {
+void StreamDisplay::writeEntryCells(int row, int column, std::span<const std::uint8_t> codes) {
     // Rows above the entry were written out before it began and a stream
     // cannot go back to them; the row model never writes there, nor before
     // the entry's start on its first row.
@@ -28,19 +27,26 @@ inline void StreamDisplay::writeEntryCell(int row, int column, std::uint8_t code
     const auto index = static_cast<std::size_t>(row - entryTopRow_);
     if (index >= entryRowCount_) reachEntryRow(row);
     EntryRow& entryRow = entryRows_[index];
-    if (column < entryRow.firstColumn) return;
-    std::uint8_t* const cells = entryCells(index);
-    if (column >= entryRow.end) {
-        // Typing at the end of the line, the common case, leaves no gap.
-        if (column > entryRow.end) std::fill(cells + entryRow.end, cells + column, kBlank);
-        entryRow.end = column + 1;
+    if (column < entryRow.firstColumn) {
+        const auto before = static_cast<std::size_t>(entryRow.firstColumn - column);
+        if (before >= codes.size()) return;
+        codes = codes.subspan(before);
+        column = entryRow.firstColumn;
     }
-    cells[column] = code;
+    std::uint8_t* const cells = entryCells(index);
+    // Typing at the end of the line, the common case, leaves no gap.
+    if (column > entryRow.end) std::fill(cells + entryRow.end, cells + column, kBlank);
+    if (codes.size() == 1) {
+        cells[column] = codes[0];  // a character typed alone, without a call
+    } else {
+        std::copy(codes.begin(), codes.end(), cells + column);
+    }
+    entryRow.end = std::max(entryRow.end, column + static_cast<int>(codes.size()));
 }
 
 void StreamDisplay::writeCell(int row, int column, std::uint8_t code) {
     if (inEntry_) {
-        writeEntryCell(row, column, code);
+        writeEntryCells(row, column, {&code, 1});
         return;
     }
     pending_.extend(putCp437Glyph(pending_.room(cp437GlyphsRoom(1)), code));
@@ -56,11 +62,6 @@ void StreamDisplay::writeCells(int row, int column, std::span<const std::uint8_t
     // One code (a one-character item) without the loop.
     pending_.extend(codes.size() == 1 ? putCp437Glyph(out, codes[0]) : putCp437Glyphs(out, codes));
     if (pending_.size() >= kFlushThreshold) flush();
-}
-
-void StreamDisplay::writeEntryCells(int row, int column, std::span<const std::uint8_t> codes) {
-    // The entry's runs are its own redraws, short: cell by cell.
-    for (const std::uint8_t code : codes) writeEntryCell(row, column++, code);
 }
 
 void StreamDisplay::advanceLine(int row) {

@@ -60,8 +60,8 @@ private:
         int end = 0;
     };
 
-    void writeEntryCell(int row, int column, std::uint8_t code);
-    // Out of line, so that the output outside an entry needs no registers saved.
+    // The cells of an entry's row, typed or redrawn. Out of line, so that the
+    // output outside an entry needs no registers saved.
     [[gnu::noinline]] void writeEntryCells(int row, int column,
                                            std::span<const std::uint8_t> codes);
     void reachEntryRow(int row);
