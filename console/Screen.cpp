@@ -12,10 +12,11 @@ namespace lifeexp {
 
 namespace {
 
-// How many of `codes` from the first are glyphs (32 or more), eight at a
-// time while it can: a word holds a byte below 32 exactly when
+// Copies the glyphs (32 or more) of `codes` from the first to `cells`, up
+// to the first control code, eight at a time while it can; returns how many
+// it copied. A word holds a byte below 32 exactly when
 // (w − 0x2020…20) & ~w & 0x8080…80 is not 0.
-std::size_t glyphRun(const std::uint8_t* codes, std::size_t size) {
+std::size_t copyGlyphs(std::uint8_t* cells, const std::uint8_t* codes, std::size_t size) {
     constexpr std::uint64_t kLanes32 = 0x2020202020202020;
     constexpr std::uint64_t kTopBits = 0x8080808080808080;
     std::size_t run = 0;
@@ -23,8 +24,9 @@ std::size_t glyphRun(const std::uint8_t* codes, std::size_t size) {
         std::uint64_t word;
         std::memcpy(&word, codes + run, 8);
         if (((word - kLanes32) & ~word & kTopBits) != 0) break;
+        std::memcpy(cells + run, &word, 8);
     }
-    while (run < size && codes[run] >= 32) ++run;
+    for (; run < size && codes[run] >= 32; ++run) cells[run] = codes[run];
     return run;
 }
 
@@ -70,14 +72,7 @@ void Screen::writeChar(std::uint8_t code) {
     }
 }
 
-inline void Screen::putRowRun(const std::uint8_t* codes, std::size_t size) {
-    if (size == 0) return;
-    std::uint8_t* const cells = cursorRow_ + column_;
-    if (size == 1) {
-        *cells = *codes;  // the common one-character item, without a call
-    } else {
-        std::memcpy(cells, codes, size);
-    }
+inline void Screen::showRowRun(const std::uint8_t* codes, std::size_t size) {
     display_.writeCells(row_, column_, {codes, size});
     column_ += static_cast<int>(size);
     if (column_ == width_) advanceLine();
@@ -85,10 +80,13 @@ inline void Screen::putRowRun(const std::uint8_t* codes, std::size_t size) {
 
 void Screen::writeText(std::string_view text) {
     const auto* codes = reinterpret_cast<const std::uint8_t*>(text.data());
-    // Most texts are glyphs that end on the cursor's row: one run.
-    if (text.size() <= static_cast<std::size_t>(width_ - column_) &&
-        glyphRun(codes, text.size()) == text.size()) {
-        putRowRun(codes, text.size());
+    const std::size_t size = text.size();
+    // Most texts are glyphs that end on the cursor's row: copied to its cells
+    // as they are checked, and shown as one run. Any other goes in pieces
+    // from its start, over the glyphs copied already with the same codes.
+    if (size <= static_cast<std::size_t>(width_ - column_) &&
+        copyGlyphs(cursorRow_ + column_, codes, size) == size) {
+        if (size > 0) showRowRun(codes, size);
     } else {
         writeTextInPieces(text);
     }
@@ -99,7 +97,10 @@ void Screen::writeTextInPieces(std::string_view text) {
     std::size_t next = 0;
     while (next < text.size()) {
         // The glyphs up to the next control code go out as runs.
-        const std::size_t run = glyphRun(codes + next, text.size() - next);
+        const std::uint8_t* const end = codes + text.size();
+        const auto run = static_cast<std::size_t>(
+            std::find_if(codes + next, end, [](std::uint8_t code) { return code < 32; }) -
+            (codes + next));
         if (run == 0) {
             writeChar(codes[next++]);
         } else {
@@ -137,7 +138,8 @@ void Screen::putGlyphs(std::span<const std::uint8_t> codes) {
     while (!codes.empty()) {
         const auto room = static_cast<std::size_t>(width_ - column_);
         const std::size_t run = std::min(room, codes.size());
-        putRowRun(codes.data(), run);
+        std::memcpy(cursorRow_ + column_, codes.data(), run);
+        showRowRun(codes.data(), run);
         codes = codes.subspan(run);
     }
 }

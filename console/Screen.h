@@ -75,8 +75,9 @@ private:
     // writeText beyond the common case: control codes, or a wrap. Kept out
     // of line, so that the common case needs no registers saved.
     [[gnu::noinline]] void writeTextInPieces(std::string_view text);
-    // `size` glyphs at the cursor, up to the end of its row at most.
-    void putRowRun(const std::uint8_t* codes, std::size_t size);
+    // Shows `size` glyphs, which the cells from the cursor on already hold,
+    // up to the end of its row at most.
+    void showRowRun(const std::uint8_t* codes, std::size_t size);
     // The cells of the cursor's row, after the cursor has moved to another.
     void findCursorRow() { cursorRow_ = cells_.data() + rowStart(row_); }
 
