@@ -143,19 +143,19 @@ void appendUtf8(std::string& out, char32_t codePoint) {
 char* putCp437Glyphs(char* out, std::span<const std::uint8_t> codes) {
     const std::uint8_t* next = codes.data();
     const std::uint8_t* const end = next + codes.size();
-    while (next != end) {
-        if (end - next >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, next, sizeof word);
-            if (allAscii(word)) {
-                std::memcpy(out, &word, sizeof word);
-                out += sizeof word;
-                next += sizeof word;
-                continue;
-            }
+    while (end - next >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, next, sizeof word);
+        if (allAscii(word)) {
+            std::memcpy(out, &word, sizeof word);
+            out += sizeof word;
+            next += sizeof word;
+        } else {
+            out = putCp437Glyph(out, *next++);
         }
-        out = putCp437Glyph(out, *next++);
     }
+    // Fewer than eight left: by the table.
+    while (next != end) out = putCp437Glyph(out, *next++);
     return out;
 }
 
