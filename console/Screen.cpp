@@ -82,10 +82,15 @@ void Screen::writeText(std::string_view text) {
     const auto* codes = reinterpret_cast<const std::uint8_t*>(text.data());
     const std::size_t size = text.size();
     // Most texts are glyphs that end on the cursor's row: copied to its cells
-    // as they are checked, and shown as one run. Any other goes in pieces
-    // from its start, over the glyphs copied already with the same codes.
-    if (size <= static_cast<std::size_t>(width_ - column_) &&
-        copyGlyphs(cursorRow_ + column_, codes, size) == size) {
+    // as they are checked, and shown as one run; a rule's one-character
+    // items most of all, and a row always has room for one. Any other text
+    // goes in pieces from its start, over the glyphs copied already with the
+    // same codes.
+    if (size == 1 && codes[0] >= 32) {
+        cursorRow_[column_] = codes[0];
+        showRowRun(codes, 1);
+    } else if (size <= static_cast<std::size_t>(width_ - column_) &&
+               copyGlyphs(cursorRow_ + column_, codes, size) == size) {
         if (size > 0) showRowRun(codes, size);
     } else {
         writeTextInPieces(text);
