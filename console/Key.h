@@ -9,7 +9,7 @@
 
 namespace lifeexp {
 
-enum class KeyName {
+enum class KeyName : std::uint8_t {
     Character,  // a character to enter; `code` is its code in the screen's character set
     Enter,
     Backspace,

@@ -16,9 +16,26 @@ LineEntry::LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(k
 
 std::string LineEntry::read() {
     for (;;) {
+        enterTypedRun();
         if (handle(awaitKey())) return state_.line;
         placeCursorAt(state_.cursor);
     }
+}
+
+void LineEntry::enterTypedRun() {
+    // At the end of the line a typed character, in either mode, lengthens the
+    // line by the one cell under the cursor. So the characters typed there
+    // that are already at hand (none of them needs a key wait) are taken at
+    // once, up to the line's limit (beyond it each is refused on its own), and
+    // go on the screen as one run.
+    EntryState& s = state_;
+    if (s.cursor != s.line.size() || s.line.size() == kMaxLineLength) return;
+    const std::span<const std::uint8_t> run =
+        keys_.takeCharacterRun(kMaxLineLength - s.line.size());
+    if (run.empty()) return;
+    s.line.append(reinterpret_cast<const char*>(run.data()), run.size());
+    screen_.putGlyphs(run);
+    s.cursor = s.line.size();
 }
 
 void LineEntry::placeCursorAt(std::size_t index) {
@@ -52,7 +69,7 @@ Key LineEntry::awaitKey() {
 bool LineEntry::handle(const Key& key) {
     switch (key.name) {
         case KeyName::Character:
-            typeCharacter(key.code);
+            enterCharacter(key.code);
             return false;
         case KeyName::Tab:
             enterTab();
@@ -99,14 +116,6 @@ bool LineEntry::handle(const Key& key) {
     return false;
 }
 
-void LineEntry::typeCharacter(std::uint8_t code) {
-    if (state_.cursor == state_.line.size() && state_.line.size() < kMaxLineLength) {
-        appendTyped(code);
-    } else {
-        enterCharacter(code);
-    }
-}
-
 void LineEntry::enterCharacter(std::uint8_t code) {
     EntryState& s = state_;
     const bool atEnd = s.cursor == s.line.size();
@@ -130,21 +139,6 @@ void LineEntry::enterCharacter(std::uint8_t code) {
         screen_.putGlyph(code);
     }
     ++s.cursor;
-}
-
-void LineEntry::appendTyped(std::uint8_t code) {
-    // At the end of the line a character, in either mode, lengthens the line
-    // by the one cell under the cursor, and so does each character typed
-    // behind it: those already at hand come with it, up to the line's limit
-    // (beyond it each is refused on its own), and go on the screen as one run.
-    std::string& line = state_.line;
-    const std::size_t from = line.size();
-    line.push_back(static_cast<char>(code));
-    const std::span<const std::uint8_t> more = keys_.takeCharacterRun(kMaxLineLength - line.size());
-    line.append(reinterpret_cast<const char*>(more.data()), more.size());
-    const auto* codes = reinterpret_cast<const std::uint8_t*>(line.data());
-    screen_.putGlyphs({codes + from, line.size() - from});
-    state_.cursor = line.size();
 }
 
 void LineEntry::enterTab() {

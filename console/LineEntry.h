@@ -56,10 +56,11 @@ private:
     // Returns true when the key ends the entry.
     bool handle(const Key& key);
 
+    // The characters typed at the end of the line that are at hand, at once.
+    void enterTypedRun();
+
     // One function per key of the editor.
-    void typeCharacter(std::uint8_t code);
     void enterCharacter(std::uint8_t code);
-    void appendTyped(std::uint8_t code);
     void enterTab();
     void deleteBefore();
     void deleteAtCursor();

@@ -91,17 +91,16 @@ public:
     // Asked right after the entry's key wait.
     Key nextKey() override {
         checkKeyWait();
-        check(display_.scrolls != scrollsSeen_);  // a scroll moves every row
-        before_ = entry->state();
-        tonesBefore_ = display_.tones;
+        checkLastKeys();
         if (next_ == size_) return {KeyName::EndOfInput, 0};
         return decode(data_[next_++]);
     }
 
-    // Asked by the entry right after a character, without a key wait.
+    // Asked by the entry before its key wait, when the cursor is at the end.
     std::span<const std::uint8_t> takeCharacterRun(std::size_t most) override {
         run_.clear();
         if (chunk_ == 0) return {};
+        checkLastKeys();
         const std::size_t atHand = std::min(size_, (next_ / chunk_ + 1) * chunk_);
         while (run_.size() < most && next_ < atHand) {
             const Key key = decode(data_[next_]);
@@ -167,6 +166,14 @@ public:
     const LineEntry* entry = nullptr;
 
 private:
+    // What the keys since the last look have changed, and the state they
+    // leave for the next keys to change.
+    void checkLastKeys() {
+        check(display_.scrolls != scrollsSeen_);  // a scroll moves every row
+        before_ = entry->state();
+        tonesBefore_ = display_.tones;
+    }
+
     // What has changed since the screen was last compared.
     void forget() {
         display_.written = {};

@@ -5,13 +5,15 @@
 #include "platform/WakePipe.h"
 
 namespace lifeexp {
+
+volatile std::sig_atomic_t detail::interruptNoted = 0;
+
 namespace {
 
-volatile std::sig_atomic_t interruptNoted = 0;
 WakePipe wakeUp;
 
 extern "C" void noteInterrupt(int) {
-    interruptNoted = 1;
+    detail::interruptNoted = 1;
     wakeUp.wake();
 }
 
@@ -27,12 +29,10 @@ bool takeInterrupt() {
     // Drain first, then look at the flag: a signal between the two leaves a
     // stale byte (a spurious wake-up later), never a lost interrupt.
     wakeUp.drain();
-    if (interruptNoted == 0) return false;
-    interruptNoted = 0;
+    if (detail::interruptNoted == 0) return false;
+    detail::interruptNoted = 0;
     return true;
 }
-
-bool interruptPending() { return interruptNoted != 0; }
 
 int interruptFd() { return wakeUp.readEnd(); }
 

@@ -4,7 +4,15 @@
 // poll() wakes up; everything else happens in the main flow.
 #pragma once
 
+#include <csignal>
+
 namespace lifeexp {
+
+namespace detail {
+// The note the handler sets; read through interruptPending() and taken by
+// takeInterrupt() only.
+extern volatile std::sig_atomic_t interruptNoted;
+}  // namespace detail
 
 // Installs the SIGINT handler (without SA_RESTART, so a blocked read or poll
 // returns EINTR), unless SIGINT is found ignored, and creates the wake-up
@@ -17,8 +25,9 @@ bool installInterruptHandler();
 bool takeInterrupt();
 
 // Whether an interrupt is noted, without clearing it or touching the pipe: a
-// cheap test for every key; takeInterrupt() then takes it.
-bool interruptPending();
+// test for every key wait, inline as it is made so often; takeInterrupt()
+// then takes it.
+inline bool interruptPending() { return detail::interruptNoted != 0; }
 
 // The read end of the wake-up pipe, to poll for POLLIN next to the input; it
 // may become readable without a note pending (takeInterrupt() then says

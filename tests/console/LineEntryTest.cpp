@@ -235,21 +235,21 @@ TEST(LineEntry, CharactersTakenInRunsEnterWhatTheyDoOneByOne) {
         std::string script;
         std::size_t inRuns;  // characters that must come in runs
     } cases[] = {
-        {"a run up to the row's last column", 40, "Q? ", kDigits40.substr(0, 37) + "<Enter>", 36},
-        {"a run across the row's end", 40, "Q? ", kDigits40 + "0123456789<Enter>", 49},
-        {"a run up to the bottom row's last column", 40, bottom, kDigits40.substr(0, 37) + "z", 37},
-        {"a run past the bottom row", 80, bottom, repeat("abcdefghij", 20) + "<Enter>", 199},
-        {"a run up to the limit, the rest refused", 80, "", repeat("a", 260) + "<Enter>", 254},
-        {"the limit reached by the run's first character", 80, "", a254 + "<Left><End>xyz", 253},
-        {"control keys between runs", 80, "Q? ", "abc<BS>de<Left>f<Del>gh<Refused>ij<Enter>", 5},
-        {"control codes typed as characters inside a run", 80, "", "ab<Char:7><Char:13>cd", 5},
-        {"insert mode at the end", 80, "Q? ", "<Ins>abc<Left><Ins>XY<Del>Zq<Enter>", 3},
-        {"overwriting up to the end, then a run", 80, "Q? ", "abcd<Left><Left>WXYZ<Enter>", 4},
-        {"the input ends inside a run", 40, "Q? ", kDigits40.substr(0, 20), 19},
-        {"a break behind a run", 80, "Q? ", "abc<Break>def", 2},
-        {"Esc between runs", 80, "Q? ", "hello<Esc>hi<Enter>", 5},
-        {"Tab between runs", 80, "Q? ", "ab<Tab>cd<Tab><Enter>", 2},
-        {"Tab refused at the limit, then a run", 80, "", repeat("a", 248) + "<Tab>bcdefgh", 253},
+        {"a run up to the row's last column", 40, "Q? ", kDigits40.substr(0, 37) + "<Enter>", 37},
+        {"a run across the row's end", 40, "Q? ", kDigits40 + "0123456789<Enter>", 50},
+        {"a run up to the bottom row's last column", 40, bottom, kDigits40.substr(0, 37) + "z", 38},
+        {"a run past the bottom row", 80, bottom, repeat("abcdefghij", 20) + "<Enter>", 200},
+        {"a run up to the limit, the rest refused", 80, "", repeat("a", 260) + "<Enter>", 255},
+        {"a run of one into the line's last place", 80, "", a254 + "<Left><End>xyz", 255},
+        {"control keys between runs", 80, "Q? ", "abc<BS>de<Left>f<Del>gh<Refused>ij<Enter>", 9},
+        {"control codes typed as characters inside a run", 80, "", "ab<Char:7><Char:13>cd", 6},
+        {"insert mode at the end", 80, "Q? ", "<Ins>abc<Left><Ins>XY<Del>Zq<Enter>", 5},
+        {"overwriting up to the end, then a run", 80, "Q? ", "abcd<Left><Left>WXYZ<Enter>", 6},
+        {"the input ends inside a run", 40, "Q? ", kDigits40.substr(0, 20), 20},
+        {"a break behind a run", 80, "Q? ", "abc<Break>def", 3},
+        {"Esc between runs", 80, "Q? ", "hello<Esc>hi<Enter>", 7},
+        {"Tab between runs", 80, "Q? ", "ab<Tab>cd<Tab><Enter>", 4},
+        {"Tab refused at the limit, then a run", 80, "", repeat("a", 248) + "<Tab>bcdefgh", 255},
     };
     for (const auto& c : cases) {
         Entry oneByOne(c.width, c.before, c.script, Typing::OneByOne);
