@@ -12,7 +12,7 @@ namespace {
 // A line of 60 dashes, always printed from the start of a line: 59 text items
 // and a 60th that ends the line.
 void printRule(Script& script) {
-    for (int i = 0; i < 59; ++i) script.printItems(3000, {"-"});
+    for (int i = 0; i < 59; ++i) script.printItem(3000, "-");
     script.textLine(3000, "-");
 }
 

@@ -61,6 +61,12 @@ void Script::printItems(int line, std::initializer_list<PrintItem> items) {
     if (record_ != nullptr) noteLead(items);
 }
 
+void Script::printItem(int line, std::string_view text) {
+    at(line);
+    console_.printText(text);
+    if (record_ != nullptr) noteLead(text);
+}
+
 void Script::printTab(int line, int column) {
     at(line);
     console_.printTab(column);

@@ -57,6 +57,9 @@ public:
     void printLine(int line, std::initializer_list<PrintItem> items);
     // The items, the row left open for what follows.
     void printItems(int line, std::initializer_list<PrintItem> items);
+    // One text item, the row left open: the rule's dashes, printed one at a
+    // time, come here without a list of items to walk.
+    void printItem(int line, std::string_view text);
     void printTab(int line, int column);
     // A section's heading line: the sections that follow are counted from it.
     void heading(int line, std::string_view text);
