@@ -13,8 +13,11 @@ namespace {
 // The line as the item readers see it: up to its end mark.
 std::string_view upToEndMark(std::string_view line) { return line.substr(0, line.find('\0')); }
 
+// Whether nothing but blanks stands from `position` to the end mark or the
+// end of the line.
 bool onlyBlanksFrom(std::string_view line, std::size_t position) {
-    return skipBlanks(line, position) == line.size();
+    const std::size_t rest = skipBlanks(line, position);
+    return rest == line.size() || line[rest] == '\0';
 }
 
 }  // namespace
@@ -35,7 +38,7 @@ TextItem takeTextItem(std::string_view line) {
 }
 
 NumberAnswer takeNumberAnswer(std::string_view line) {
-    line = upToEndMark(line);
+    // The number's reading stops at the end mark by itself.
     const ParsedNumber number = parseNumber(line, 0);
     if (number.overflow) return {Verdict::Overflow, Real()};
     if (!onlyBlanksFrom(line, number.end)) return {Verdict::Refused, Real()};

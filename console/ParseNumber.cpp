@@ -382,6 +382,8 @@ ParsedNumber parseNumber(std::string_view text, std::size_t position) {
     Decimal plain;
     std::size_t end = position;
     if (readPlain(text, end, plain)) {
+        // No digit but zeros, or none at all (a refused answer's text): zero.
+        if (plain.digits == 0) return {Real(), end, false};
         const RealResult r = valueOf(plain);
         if (r.status != RealStatus::Ok) return {Real(), end, true};
         return {r.value, end, false};

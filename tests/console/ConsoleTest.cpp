@@ -108,6 +108,16 @@ TEST(Console, ANumberAnswerIsExactlyOneNumber) {
         {"&H10000", Verdict::Overflow, 0},
         // A byte 0 ends the line for reading.
         {std::string("4\0x", 3), Verdict::Accepted, 4},
+        {std::string("4 \0x", 4), Verdict::Accepted, 4},
+        {std::string("\0"
+                     "5",
+                     2),
+         Verdict::Accepted, 0},
+        {std::string("1E\0"
+                     "5",
+                     4),
+         Verdict::Accepted, 1},
+        {std::string("4x\0", 3), Verdict::Refused, 0},
     };
     for (const NumberCase& c : cases) {
         const NumberAnswer answer = takeNumberAnswer(c.line);
