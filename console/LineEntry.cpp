@@ -1,6 +1,7 @@
 #include "console/LineEntry.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "console/Blanks.h"
 #include "stop/RunStop.h"
@@ -14,10 +15,20 @@ LineEntry::LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(k
     screen_.display().beginEntry(state_.beginRow, state_.startColumn);
 }
 
-std::string LineEntry::read() {
+std::string LineEntry::read() & {
+    takeKeysUntilEntered();
+    return state_.line;
+}
+
+std::string LineEntry::read() && {
+    takeKeysUntilEntered();
+    return std::move(state_.line);
+}
+
+void LineEntry::takeKeysUntilEntered() {
     for (;;) {
         enterTypedRun();
-        if (handle(awaitKey())) return state_.line;
+        if (handle(awaitKey())) return;
         placeCursorAt(state_.cursor);
     }
 }

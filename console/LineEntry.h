@@ -40,8 +40,10 @@ public:
 
     // Takes keys until Enter and returns the whole line, with the cursor left
     // behind its last character. Ctrl-C (or an exhausted input on an empty
-    // line) is the break stop: throws BreakStop.
-    std::string read();
+    // line) is the break stop: throws BreakStop. An entry that is a temporary
+    // hands its line over; another keeps it in its state.
+    std::string read() &;
+    std::string read() &&;
 
     const EntryState& state() const { return state_; }
     // The row of index 0 now: the row it began on, moved up by the scrolls
@@ -50,6 +52,7 @@ public:
     int startRow() const;
 
 private:
+    void takeKeysUntilEntered();
     Cell cellOf(std::size_t index) const;
     void placeCursorAt(std::size_t index);  // the screen's cursor to the cell of the index
     Key awaitKey();

@@ -13,11 +13,16 @@ namespace lifeexp {
 Key StreamKeySource::nextKey() {
     // The flag alone first: keys already read need no system call.
     if (interruptPending() && takeInterrupt()) return named(KeyName::Break);
+    // Keys are decoded from the bytes read as they are asked for.
+    if (const std::optional<Key> key = decoder_.next(unread_)) return *key;
+    return nextKeyRead();
+}
+
+Key StreamKeySource::nextKeyRead() {
     for (;;) {
-        // Keys are decoded from the bytes read as they are asked for.
-        if (const std::optional<Key> key = decoder_.next(unread_)) return *key;
         if (ended_) return named(KeyName::EndOfInput);
         if (!fill()) return named(KeyName::Break);
+        if (const std::optional<Key> key = decoder_.next(unread_)) return *key;
     }
 }
 

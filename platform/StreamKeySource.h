@@ -38,6 +38,8 @@ public:
     int readError() const { return readError_; }
 
 private:
+    // The next key once the bytes read are used up: from the next read.
+    Key nextKeyRead();
     // Reads once more (waiting if none is there) until bytes come or the
     // input ends; false when an interrupt came first.
     bool fill();
