@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The code that scripted runs execute, and how it lies in the static program.
 
-    bench/hot_text.py [PROGRAM] [--write]
+    bench/hot_text.py [PROGRAM] [--write] [--jobs N]
 
 PROGRAM is a static build of lifeexp linked with a map file beside it
 (PROGRAM.map; the bench build's lifeexp-static has one). Each golden
@@ -26,6 +26,7 @@ executes; the report says when the group has gone stale.
 import argparse
 import bisect
 import glob
+import multiprocessing
 import os
 import re
 import sys
@@ -132,11 +133,17 @@ def sibling_variants(origin, sections):
     return found
 
 
+def trace(run):
+    program, path, env = run
+    return traced_run.executed_addresses([program], path, env)[0]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("program", nargs="?",
                         default=os.path.join(ROOT, "build", "bench", "lifeexp-static"))
     parser.add_argument("--write", action="store_true", help=f"write {SCRIPT} anew")
+    parser.add_argument("--jobs", type=int, default=4, help="runs traced at once (4)")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     sections = input_sections(program + ".map")
@@ -147,10 +154,11 @@ def main():
     inputs = [p for p in sorted(glob.glob(os.path.join(DATA, "*.in")))
               if not os.path.exists(p[:-3] + ".args")]
     executed = set()
-    for n, path in enumerate(inputs, 1):
-        print(f"\r{n}/{len(inputs)} {os.path.basename(path):<40}", end="", file=sys.stderr)
-        addresses, _ = traced_run.executed_addresses([program], path, env)
-        executed |= addresses
+    with multiprocessing.Pool(args.jobs) as pool:
+        runs = pool.imap_unordered(trace, [(program, path, env) for path in inputs])
+        for n, addresses in enumerate(runs, 1):
+            print(f"\r{n}/{len(inputs)} runs traced", end="", file=sys.stderr)
+            executed |= addresses
     print(file=sys.stderr)
     hot = {}  # section index -> executed bytes (instructions counted once)
     windows = {}  # section name of the output -> set of windows
