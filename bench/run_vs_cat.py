@@ -23,7 +23,9 @@ given) with their spread (the middle half, first to third quartile); a ratio
 is taken per round. Peak memory is the exact peak resident set, read from the
 kernel as the program exits (bench/traced_run.py), the median of a few runs;
 GNU time's figure (%M) is shown beside it, as it undercounts by up to a few
-hundred KiB (the kernel's per-CPU counters). With --instructions, each
+hundred KiB (the kernel's per-CPU counters); and the page faults of a run,
+from its rusage: each maps a page, or a file's pages in a 64 KiB window
+around it. With --instructions, each
 program also runs once under valgrind's callgrind, which counts the
 instructions it executes from its first one (the dynamic loader's included):
 a measure that the machine's load does not change.
@@ -55,18 +57,18 @@ GOALS = {"floor": 1.25, "cat": 1.0}
 
 
 def spawn(argv, stdin_path, stdout_path, env):
-    """Runs argv once; returns (seconds, exit status)."""
+    """Runs argv once; returns (seconds, exit status, page faults)."""
     fin = os.open(stdin_path, os.O_RDONLY)
     fout = os.open(stdout_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
     start = time.perf_counter()
     pid = os.posix_spawn(argv[0], argv, env,
                          file_actions=[(os.POSIX_SPAWN_DUP2, fin, 0),
                                        (os.POSIX_SPAWN_DUP2, fout, 1)])
-    _, status = os.waitpid(pid, 0)
+    _, status, usage = os.wait4(pid, 0)
     elapsed = time.perf_counter() - start
     os.close(fin)
     os.close(fout)
-    return elapsed, os.waitstatus_to_exitcode(status)
+    return elapsed, os.waitstatus_to_exitcode(status), usage.ru_minflt + usage.ru_majflt
 
 
 def exact_peak(argv, stdin_path, env):
@@ -112,18 +114,21 @@ def quartiles(values):
 
 
 def interleaved_times(programs, rounds, env):
-    """programs: name -> (argv, stdin path). Returns name -> list of seconds."""
+    """programs: name -> (argv, stdin path). Returns name -> list of seconds,
+    and name -> the median number of page faults of a run."""
     times = {name: [] for name in programs}
+    faults = {name: [] for name in programs}
     order = list(programs)
     for _ in range(rounds):
         random.shuffle(order)
         for name in order:
             argv, stdin_path = programs[name]
-            t, code = spawn(argv, stdin_path, os.devnull, env)
+            t, code, count = spawn(argv, stdin_path, os.devnull, env)
             if code != 0:
                 sys.exit(f"{argv[0]} exited with {code}")
             times[name].append(t)
-    return times
+            faults[name].append(count)
+    return times, {name: int(statistics.median(f)) for name, f in faults.items()}
 
 
 def load():
@@ -190,25 +195,27 @@ def main():
         print(f"locale: LC_ALL={args.locale}; {os.cpu_count()} cores; load before: {load()}")
         results = []
         for name, size, programs in cases:
-            times = interleaved_times(programs, args.rounds, env)
+            times, faults = interleaved_times(programs, args.rounds, env)
             peaks = {p: exact_peak(argv, stdin, env) for p, (argv, stdin) in programs.items()}
             rusage = {p: gnu_time_peak(argv, stdin, env, tmp)
                       for p, (argv, stdin) in programs.items()}
             counts = {p: instructions(argv, stdin, env, tmp) if count_instructions else None
                       for p, (argv, stdin) in programs.items()}
-            results.append((name, size, times, peaks, rusage, counts))
+            results.append((name, size, times, faults, peaks, rusage, counts))
         print(f"load after: {load()}")
         print(f"{args.rounds} rounds, interleaved; times in ms: median (q1-q3); ratios per "
-              "round: median (q1-q3); peak resident set in KiB: exact (GNU time's %M)")
-        if all(p is None for _, _, _, peaks, _, _ in results for p in peaks.values()):
+              "round: median (q1-q3); peak resident set in KiB: exact (GNU time's %M); page faults of a "
+              "run (median)")
+        if all(p is None for *_, peaks, _, _ in results for p in peaks.values()):
             print("ptrace is not allowed here: no exact peaks")
-        for name, size, times, peaks, rusage, counts in results:
+        for name, size, times, faults, peaks, rusage, counts in results:
             print(f"\n{name}: {size} bytes out")
             for program, values in times.items():
                 q1, median, q3 = quartiles(values)
                 count = f" {counts[program]:>11,} instructions" if counts[program] else ""
                 print(f"  {program:<21}{median * 1e3:7.3f} ms ({q1 * 1e3:.3f}-{q3 * 1e3:.3f})"
-                      f" {kib(peaks[program])} ({kib(rusage[program]).strip()}) KiB{count}")
+                      f" {kib(peaks[program])} ({kib(rusage[program]).strip()}) KiB"
+                      f" {faults[program]:>4} faults{count}")
             for form in [f for f in forms if f in times]:
                 for other in [o for o in ("floor", "cat") if o in times]:
                     q1, median, q3 = quartiles([a / b for a, b in zip(times[form], times[other])])
