@@ -90,7 +90,6 @@ SECTIONS
     *(.text._ZN7lifeexp8leftPartB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEEi)
     *(.text._ZN7lifeexp9firstCodeESt17basic_string_viewIcSt11char_traitsIcEE)
     *(.text._ZN7lifeexp10textOfCodeB5cxx11Ei)
-    *(.text._ZN7lifeexp12_GLOBAL__N_111upToEndMarkESt17basic_string_viewIcSt11char_traitsIcEE)
     *(.text._ZN7lifeexp12takeTextItemESt17basic_string_viewIcSt11char_traitsIcEE)
     *(.text._ZN7lifeexp16takeNumberAnswerESt17basic_string_viewIcSt11char_traitsIcEE)
     *(.text._ZN7lifeexp14takeTextAnswerB5cxx11ESt17basic_string_viewIcSt11char_traitsIcEE)
@@ -111,7 +110,6 @@ SECTIONS
     *(.text._ZN7lifeexp9LineEntryC2ERNS_6ScreenERNS_9KeySourceE)
     *(.text._ZN7lifeexp9LineEntry10eraseToEndEv)
     *(.text._ZN7lifeexp9LineEntry6handleERKNS_3KeyE)
-    *(.text._ZN7lifeexp9LineEntry4readB5cxx11Ev)
     *(.text._ZN7lifeexp9enterLineB5cxx11ERNS_6ScreenERNS_9KeySourceE)
     *(.text._ZN7lifeexp12_GLOBAL__N_17valueOfERKNS0_7DecimalE)
     *(.text._ZN7lifeexp12_GLOBAL__N_17readEndERNS0_7ScannerERNS0_7DecimalE)
@@ -275,6 +273,7 @@ SECTIONS
     *(.text._ZN7lifeexp6Screen17writeTextInPiecesESt17basic_string_viewIcSt11char_traitsIcEE)
     *(.text._ZdaPv)
     *(.text._Znam)
+    *(.text._ZN7lifeexp15StreamKeySource11nextKeyReadEv)
   }
 }
 INSERT BEFORE .text;
