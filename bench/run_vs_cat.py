@@ -21,7 +21,7 @@ that changes from round to round, so that a change in the machine's load falls
 on all of them alike. Times are the median of ROUNDS rounds (300 unless
 given) with their spread (the middle half, first to third quartile); a ratio
 is taken per round. Peak memory is the exact peak resident set, read from the
-kernel as the program exits (bench/traced_run.py), the median of a few runs;
+kernel as the program exits (bench/traced_run.py), median and spread of 21 runs;
 GNU time's figure (%M) is shown beside it, as it undercounts by up to a few
 hundred KiB (the kernel's per-CPU counters); and the page faults of a run,
 from its rusage: each maps a page, or a file's pages in a 64 KiB window
@@ -49,7 +49,7 @@ INPUT = os.path.join(ROOT, "tests", "program", "data", "woman_50_lifestyle_examp
 GNU_TIME = "/usr/bin/time"
 CAT = "/bin/cat"
 REFUSALS = 10_000
-PEAK_RUNS = 5
+PEAK_RUNS = 21
 STATIC_FORMS = ("lifeexp-static",)
 STARTUP = (("C dynamic", "c_startup_dynamic"), ("C static", "c_startup_static"),
            ("C static-pie", "c_startup_static_pie"))
@@ -71,9 +71,10 @@ def spawn(argv, stdin_path, stdout_path, env):
     return elapsed, os.waitstatus_to_exitcode(status), usage.ru_minflt + usage.ru_majflt
 
 
-def exact_peak(argv, stdin_path, env):
-    """The median exact peak resident set of a few runs, in KiB, or None
-    where ptrace is not allowed."""
+def exact_peaks(argv, stdin_path, env):
+    """The exact peak resident set of some runs, in KiB: (q1, median, q3),
+    or None where ptrace is not allowed. A PIE's pages fall into the 64 KiB
+    windows differently from run to run, as its load address changes."""
     peaks = []
     for _ in range(PEAK_RUNS):
         try:
@@ -81,7 +82,7 @@ def exact_peak(argv, stdin_path, env):
         except traced_run.TraceUnavailable:
             return None
         peaks.append(peak)
-    return int(statistics.median(peaks))
+    return tuple(int(p) for p in quartiles(peaks))
 
 
 def gnu_time_peak(argv, stdin_path, env, tmp):
@@ -196,25 +197,28 @@ def main():
         results = []
         for name, size, programs in cases:
             times, faults = interleaved_times(programs, args.rounds, env)
-            peaks = {p: exact_peak(argv, stdin, env) for p, (argv, stdin) in programs.items()}
+            spreads = {p: exact_peaks(argv, stdin, env) for p, (argv, stdin) in programs.items()}
+            peaks = {p: spread[1] if spread else None for p, spread in spreads.items()}
             rusage = {p: gnu_time_peak(argv, stdin, env, tmp)
                       for p, (argv, stdin) in programs.items()}
             counts = {p: instructions(argv, stdin, env, tmp) if count_instructions else None
                       for p, (argv, stdin) in programs.items()}
-            results.append((name, size, times, faults, peaks, rusage, counts))
+            results.append((name, size, times, faults, spreads, peaks, rusage, counts))
         print(f"load after: {load()}")
         print(f"{args.rounds} rounds, interleaved; times in ms: median (q1-q3); ratios per "
-              "round: median (q1-q3); peak resident set in KiB: exact (GNU time's %M); page faults of a "
-              "run (median)")
+              "round: median (q1-q3); peak resident set in KiB, exact: median (q1-q3) of "
+              f"{PEAK_RUNS} runs, then GNU time's %M; page faults of a run (median)")
         if all(p is None for *_, peaks, _, _ in results for p in peaks.values()):
             print("ptrace is not allowed here: no exact peaks")
-        for name, size, times, faults, peaks, rusage, counts in results:
+        for name, size, times, faults, spreads, peaks, rusage, counts in results:
             print(f"\n{name}: {size} bytes out")
             for program, values in times.items():
                 q1, median, q3 = quartiles(values)
                 count = f" {counts[program]:>11,} instructions" if counts[program] else ""
+                spread = (f" {spreads[program][1]:>5} ({spreads[program][0]}-{spreads[program][2]})"
+                          if spreads[program] else "     -")
                 print(f"  {program:<21}{median * 1e3:7.3f} ms ({q1 * 1e3:.3f}-{q3 * 1e3:.3f})"
-                      f" {kib(peaks[program])} ({kib(rusage[program]).strip()}) KiB"
+                      f"{spread:<18} {kib(rusage[program]).strip():>5} KiB"
                       f" {faults[program]:>4} faults{count}")
             for form in [f for f in forms if f in times]:
                 for other in [o for o in ("floor", "cat") if o in times]:
