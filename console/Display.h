@@ -66,6 +66,12 @@ public:
     // as the target at every call and inline its loop into the callers.)
     virtual void writeCells(int row, int column, std::span<const std::uint8_t> codes);
 
+    // writeCells for a run that holds printable ASCII only: every code is 32
+    // to 126, its own glyph. The row model finds that as it copies a text to
+    // its cells, so that a display that writes bytes can copy the run as it
+    // is instead of looking at each code again. The default is writeCells.
+    virtual void writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes);
+
     // A line advance from row `row` (see the cursor above). On row kTextRows
     // the text area scrolls up by one row: row 1 is lost, the new bottom row
     // is blank.

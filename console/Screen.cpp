@@ -12,22 +12,42 @@ namespace lifeexp {
 
 namespace {
 
+// How far copyGlyphs got, and whether all it copied is printable ASCII.
+struct GlyphCopy {
+    std::size_t size;
+    bool ascii;
+};
+
 // Copies the glyphs (32 or more) of `codes` from the first to `cells`, up
-// to the first control code, eight at a time while it can; returns how many
-// it copied. A word holds a byte below 32 exactly when
-// (w − 0x2020…20) & ~w & 0x8080…80 is not 0.
-std::size_t copyGlyphs(std::uint8_t* cells, const std::uint8_t* codes, std::size_t size) {
+// to the first control code, eight at a time while it can, and tells
+// whether they are all printable ASCII (32 to 126) as well. A word holds a
+// byte below 32 exactly when (w − 0x2020…20) & ~w & 0x8080…80 is not 0; a
+// word without one holds a byte above 126 exactly when w | (w + 0x0101…01)
+// sets a top bit (127 gets it by adding 1; a carry out of a lower lane
+// comes only from a byte of 255, which sets its own).
+GlyphCopy copyGlyphs(std::uint8_t* cells, const std::uint8_t* codes, std::size_t size) {
+    constexpr std::uint64_t kLanes1 = 0x0101010101010101;
     constexpr std::uint64_t kLanes32 = 0x2020202020202020;
     constexpr std::uint64_t kTopBits = 0x8080808080808080;
-    std::size_t run = 0;
-    for (; run + 8 <= size; run += 8) {
+    std::uint64_t aboveAscii = 0;
+    auto copyWord = [&](std::size_t at) {
         std::uint64_t word;
-        std::memcpy(&word, codes + run, 8);
-        if (((word - kLanes32) & ~word & kTopBits) != 0) break;
-        std::memcpy(cells + run, &word, 8);
+        std::memcpy(&word, codes + at, 8);
+        if (((word - kLanes32) & ~word & kTopBits) != 0) return false;
+        aboveAscii |= (word | (word + kLanes1)) & kTopBits;
+        std::memcpy(cells + at, &word, 8);
+        return true;
+    };
+    std::size_t run = 0;
+    while (run + 8 <= size && copyWord(run)) run += 8;
+    // The last few of a text of eight or more as one word over the end of
+    // the words before it.
+    if (run < size && size >= 8 && run + 8 > size && copyWord(size - 8)) run = size;
+    for (; run < size && codes[run] >= 32; ++run) {
+        cells[run] = codes[run];
+        aboveAscii |= codes[run] >= 127 ? kTopBits : 0;
     }
-    for (; run < size && codes[run] >= 32; ++run) cells[run] = codes[run];
-    return run;
+    return {run, aboveAscii == 0};
 }
 
 }  // namespace
@@ -72,8 +92,12 @@ void Screen::writeChar(std::uint8_t code) {
     }
 }
 
-inline void Screen::showRowRun(const std::uint8_t* codes, std::size_t size) {
-    display_.writeCells(row_, column_, {codes, size});
+inline void Screen::showRowRun(const std::uint8_t* codes, std::size_t size, bool ascii) {
+    if (ascii) {
+        display_.writeAsciiCells(row_, column_, {codes, size});
+    } else {
+        display_.writeCells(row_, column_, {codes, size});
+    }
     column_ += static_cast<int>(size);
     if (column_ == width_) advanceLine();
 }
@@ -88,13 +112,17 @@ void Screen::writeText(std::string_view text) {
     // same codes.
     if (size == 1 && codes[0] >= 32) {
         cursorRow_[column_] = codes[0];
-        showRowRun(codes, 1);
-    } else if (size <= static_cast<std::size_t>(width_ - column_) &&
-               copyGlyphs(cursorRow_ + column_, codes, size) == size) {
-        if (size > 0) showRowRun(codes, size);
-    } else {
-        writeTextInPieces(text);
+        showRowRun(codes, 1, false);
+        return;
     }
+    if (size <= static_cast<std::size_t>(width_ - column_)) {
+        const GlyphCopy copy = copyGlyphs(cursorRow_ + column_, codes, size);
+        if (copy.size == size) {
+            if (size > 0) showRowRun(codes, size, copy.ascii);
+            return;
+        }
+    }
+    writeTextInPieces(text);
 }
 
 void Screen::writeTextInPieces(std::string_view text) {
@@ -144,7 +172,7 @@ void Screen::putGlyphs(std::span<const std::uint8_t> codes) {
         const auto room = static_cast<std::size_t>(width_ - column_);
         const std::size_t run = std::min(room, codes.size());
         std::memcpy(cursorRow_ + column_, codes.data(), run);
-        showRowRun(codes.data(), run);
+        showRowRun(codes.data(), run, false);
         codes = codes.subspan(run);
     }
 }
@@ -162,7 +190,12 @@ void Screen::advanceLine() {
     if (row_ == kTextRows) {
         // Row 1 is lost; its cells, blanked, are the new row 24.
         std::uint8_t* const lost = cells_.data() + rowStart(1);
-        std::memset(lost, kBlank, static_cast<std::size_t>(width_));
+        // The common width as a constant: a few stores instead of a call.
+        if (width_ == 80) {
+            std::memset(lost, kBlank, 80);
+        } else {
+            std::memset(lost, kBlank, static_cast<std::size_t>(width_));
+        }
         if (++firstRow_ == kTextRows) firstRow_ = 0;
         ++scrollCount_;
         cursorRow_ = lost;

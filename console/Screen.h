@@ -76,8 +76,9 @@ private:
     // of line, so that the common case needs no registers saved.
     [[gnu::noinline]] void writeTextInPieces(std::string_view text);
     // Shows `size` glyphs, which the cells from the cursor on already hold,
-    // up to the end of its row at most.
-    void showRowRun(const std::uint8_t* codes, std::size_t size);
+    // up to the end of its row at most; `ascii` when they are all printable
+    // ASCII.
+    void showRowRun(const std::uint8_t* codes, std::size_t size, bool ascii);
     // The cells of the cursor's row, after the cursor has moved to another.
     void findCursorRow() { cursorRow_ = cells_.data() + rowStart(row_); }
 

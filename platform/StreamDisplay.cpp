@@ -1,6 +1,7 @@
 #include "platform/StreamDisplay.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/Blanks.h"
 #include "platform/Cp437.h"
@@ -16,8 +17,13 @@ constexpr std::size_t kFlushThreshold = 1 << 16;
 
 // Room for what it holds before a flush: the threshold, and what one call
 // appends beyond it (a row's glyphs of up to 3 bytes, or an entry's rows).
+// The first row of an entry is always at hand.
 StreamDisplay::StreamDisplay(ByteSink& sink, int width)
-    : sink_(sink), width_(width), pending_(kFlushThreshold + 4096) {}
+    : sink_(sink),
+      width_(width),
+      pending_(kFlushThreshold + 4096),
+      entryRows_(1),
+      entryCells_(static_cast<std::size_t>(width)) {}
 
 void StreamDisplay::writeEntryCells(int row, int column, std::span<const std::uint8_t> codes) {
     // Rows above the entry were written out before it began and a stream
@@ -64,6 +70,18 @@ void StreamDisplay::writeCells(int row, int column, std::span<const std::uint8_t
     if (pending_.size() >= kFlushThreshold) flush();
 }
 
+void StreamDisplay::writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) {
+    if (inEntry_) {
+        writeEntryCells(row, column, codes);
+        return;
+    }
+    // Each code is its own UTF-8 form.
+    char* const out = pending_.room(codes.size());
+    std::memcpy(out, codes.data(), codes.size());
+    pending_.extend(out + codes.size());
+    if (pending_.size() >= kFlushThreshold) flush();
+}
+
 void StreamDisplay::advanceLine(int row) {
     if (!inEntry_) {
         pending_.push('\n');
@@ -98,8 +116,7 @@ void StreamDisplay::beginEntry(int row, int column) {
     inEntry_ = true;
     entryTopRow_ = row;
     entryCursorRow_ = row;
-    entryRowCount_ = 0;
-    reachEntryRow(row);
+    entryRowCount_ = 1;
     entryRows_[0] = EntryRow{column, column};
 }
 

@@ -31,6 +31,7 @@ public:
     void clear() override {}
     void writeCell(int row, int column, std::uint8_t code) override;
     void writeCells(int row, int column, std::span<const std::uint8_t> codes) override;
+    void writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) override;
     void advanceLine(int row) override;
     void moveCursor(int row, int column) override;
     void bell() override {}

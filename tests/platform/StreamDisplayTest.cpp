@@ -200,6 +200,13 @@ public:
             note(row, column++, code);
         }
     }
+    void writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) override {
+        runs.writeAsciiCells(row, column, codes);
+        for (const std::uint8_t code : codes) {
+            cells.writeCell(row, column, code);
+            note(row, column++, code);
+        }
+    }
     void advanceLine(int row) override {
         runs.advanceLine(row);
         cells.advanceLine(row);
@@ -305,7 +312,16 @@ TEST(StreamDisplay, RandomOutputAndEntriesShowTheirGlyphs) {
                     const std::vector<std::uint8_t> codes = randomCodes(random, room, width);
                     screen.putGlyphs(codes);
                 } else if (op == 3) {
-                    screen.printText(random() % 2 == 0 ? "-" : "What is your age in years? ");
+                    const auto text = random() % 3;
+                    if (text == 2) {
+                        // Written text: printable ASCII goes as such, the
+                        // rest as glyphs or actions.
+                        const std::vector<std::uint8_t> codes = randomCodes(random, room, width);
+                        screen.writeText(
+                            {reinterpret_cast<const char*>(codes.data()), codes.size()});
+                    } else {
+                        screen.printText(text == 0 ? "-" : "What is your age in years? ");
+                    }
                 } else if (op == 4) {
                     screen.printNewLine();
                 } else if (op == 5) {

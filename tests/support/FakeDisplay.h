@@ -2,12 +2,14 @@
 // to show them, independently of the row model's own cells, a log of what it
 // was told, and the cursor as the calls move it. A call that breaks the
 // contract's account of the cursor (a cell written away from it, an advance
-// from another row, a position outside the text area) throws
+// from another row, a position outside the text area) or a run said to be
+// printable ASCII that is not throws
 // std::logic_error, which fails a test and stops a fuzzer.
 #pragma once
 
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,9 @@ public:
     int width() const override { return width_; }
     void clear() override;
     void writeCell(int row, int column, std::uint8_t code) override;
+    // Each cell as writeCell; a code outside printable ASCII (32 to 126)
+    // breaks the contract too.
+    void writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) override;
     void advanceLine(int row) override;
     void moveCursor(int row, int column) override;
     void bell() override { ++bells; }
