@@ -1,10 +1,11 @@
 // The print path from the row model through the stream display to the output
 // buffer, as a scripted run drives it: one-character items (the rules are 600
 // of them), a line of text, a number and its blank, and the output part of a
-// refused answer (the prompt, five typed characters echoed inside a line
-// entry, "?Redo from start", the scrolls). The bytes go to a sink that keeps
-// none of them. Compare the items/s. For instructions per item, run one of
-// them under callgrind, counting inside it alone, and divide by its calls:
+// refused answer (the prompt with its "? ", five typed characters echoed
+// inside a line entry, "?Redo from start", the scrolls). The bytes go to a
+// sink that keeps none of them. Compare the items/s. For instructions per
+// item, run one of them under callgrind, counting inside it alone, and
+// divide by its calls:
 //   valgrind --tool=callgrind --toggle-collect='*BM_OneCharacterItem*'
 //       build/bench/print_bench --benchmark_filter=OneCharacter (one line)
 #include <benchmark/benchmark.h>
@@ -65,8 +66,7 @@ void BM_RefusalOutput(benchmark::State& state) {
     constexpr std::string_view kTyped = "forty";
     const auto* typed = reinterpret_cast<const std::uint8_t*>(kTyped.data());
     for (auto _ : state) {
-        s.screen.writeText("What is your age in years? ");
-        s.screen.writeText("? ");
+        s.screen.writeText("What is your age in years? ");  // the prompt and its mark, one text
         s.display.beginEntry(s.screen.row(), s.screen.column());
         s.display.awaitKey(CursorShape::Underline);
         s.display.keyArrived();

@@ -1,5 +1,6 @@
 #include "console/Console.h"
 
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -34,8 +35,18 @@ std::string Console::askText(std::string_view prompt) {
 
 std::string Console::promptForLine(std::string_view prompt) {
     // The prompt is not fitted to the row: it starts at the cursor and wraps.
-    writeText(prompt);
-    writeText("? ");
+    // With its "? " as one text where it is short (every prompt of the
+    // questionnaire): one pass over it and one run to the display.
+    constexpr std::string_view kMark = "? ";
+    std::array<char, 128> text;
+    if (prompt.size() + kMark.size() <= text.size()) {
+        const std::size_t length = prompt.copy(text.data(), prompt.size());
+        kMark.copy(text.data() + length, kMark.size());
+        writeText({text.data(), length + kMark.size()});
+    } else {
+        writeText(prompt);
+        writeText(kMark);
+    }
     std::string line = enterLine(screen_, keys_);
     printNewLine();
     if (observer_ != nullptr) observer_->lineEntered(line);

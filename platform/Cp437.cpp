@@ -96,15 +96,16 @@ constexpr std::array<Utf8Glyph, 256> makeUtf8Table() {
     return table;
 }
 
-// Whether all eight bytes of `word` are printable ASCII (32 to 126), each its
+// Whether all bytes of `word` (four or eight) are printable ASCII (32 to 126), each its
 // own glyph. Lane by lane, from the lowest: a byte of 128 or more has its top
 // bit set; 127 gets it by adding 1, a byte below 32 by subtracting 32 (both
 // without a carry or borrow out of any lane below, which is in range). A carry
 // or borrow out of a lane that is out of range may change the lanes above,
 // but the word is refused by then.
-bool allAscii(std::uint64_t word) {
-    constexpr std::uint64_t kLanes1 = 0x0101010101010101;
-    constexpr std::uint64_t kTopBits = 0x8080808080808080;
+template <typename Word>
+bool allAscii(Word word) {
+    constexpr Word kLanes1 = static_cast<Word>(0x0101010101010101);
+    constexpr Word kTopBits = static_cast<Word>(0x8080808080808080);
     return ((word | (word + kLanes1) | (word - 0x20 * kLanes1)) & kTopBits) == 0;
 }
 
@@ -154,7 +155,17 @@ char* putCp437Glyphs(char* out, std::span<const std::uint8_t> codes) {
             out = putCp437Glyph(out, *next++);
         }
     }
-    // Fewer than eight left: by the table.
+    // Fewer than eight left: four at once where they are printable ASCII
+    // (a typed word), the rest by the table.
+    if (end - next >= 4) {
+        std::uint32_t word;
+        std::memcpy(&word, next, sizeof word);
+        if (allAscii(word)) {
+            std::memcpy(out, &word, sizeof word);
+            out += sizeof word;
+            next += sizeof word;
+        }
+    }
     while (next != end) out = putCp437Glyph(out, *next++);
     return out;
 }

@@ -29,6 +29,13 @@ void StreamDisplay::writeEntryCells(int row, int column, std::span<const std::ui
     // Rows above the entry were written out before it began and a stream
     // cannot go back to them; the row model never writes there, nor before
     // the entry's start on its first row.
+    EntryRow& firstRow = entryRows_[0];
+    if (row == entryTopRow_ && column == firstRow.end) {
+        // Typing at the end of a line that has not wrapped, the common case.
+        firstRow.end += static_cast<int>(codes.size());
+        std::copy(codes.begin(), codes.end(), entryCells(0) + column);
+        return;
+    }
     if (row < entryTopRow_) return;
     const auto index = static_cast<std::size_t>(row - entryTopRow_);
     if (index >= entryRowCount_) reachEntryRow(row);
@@ -132,15 +139,21 @@ void StreamDisplay::finish() {
     flush();
 }
 
+void StreamDisplay::writeEntryRow(std::size_t index) {
+    const EntryRow& entryRow = entryRows_[index];
+    const std::span<const std::uint8_t> cells{
+        entryCells(index) + entryRow.firstColumn,
+        static_cast<std::size_t>(entryRow.end - entryRow.firstColumn)};
+    pending_.extend(putCp437Glyphs(pending_.room(cp437GlyphsRoom(cells.size())), cells));
+}
+
 void StreamDisplay::writeEntryRows() {
+    writeEntryRow(0);
+    // Most entries end on the row they began on.
     const auto rows = static_cast<std::size_t>(entryCursorRow_ - entryTopRow_) + 1;
-    for (std::size_t i = 0; i < rows; ++i) {
-        if (i > 0) pending_.push('\n');
-        const EntryRow& entryRow = entryRows_[i];
-        const std::span<const std::uint8_t> cells{
-            entryCells(i) + entryRow.firstColumn,
-            static_cast<std::size_t>(entryRow.end - entryRow.firstColumn)};
-        pending_.extend(putCp437Glyphs(pending_.room(cp437GlyphsRoom(cells.size())), cells));
+    for (std::size_t i = 1; i < rows; ++i) {
+        pending_.push('\n');
+        writeEntryRow(i);
     }
 }
 

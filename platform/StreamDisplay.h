@@ -69,6 +69,7 @@ private:
     std::uint8_t* entryCells(std::size_t row) {
         return entryCells_.data() + row * static_cast<std::size_t>(width_);
     }
+    void writeEntryRow(std::size_t index);  // its cells from its first column on
     void writeEntryRows();
     void flush();
 

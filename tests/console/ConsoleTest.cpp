@@ -67,6 +67,25 @@ TEST(Console, ThePromptStartsAtTheCursorAndWraps) {
               (std::vector<std::string>{std::string(70, 'x') + "abcdefghij", "klmnopqrst? ok"}));
 }
 
+TEST(Console, ALongPromptWrapsWithItsMarkAfterIt) {
+    // Lengths where "? " splits over a row's end, and around the longest
+    // prompt that goes with its mark as one text.
+    for (const std::size_t length : {79u, 125u, 126u, 127u, 159u, 200u}) {
+        SCOPED_TRACE(length);
+        Session s("ok<Enter>");
+        std::string prompt(length, 'p');
+        prompt.back() = 'q';
+        EXPECT_EQ(s.console.askText(prompt), "ok");
+        const std::string shown = prompt + "? ok";
+        std::vector<std::string> rows;
+        for (std::size_t at = 0; at < shown.size(); at += 80) rows.push_back(shown.substr(at, 80));
+        if (rows.back().back() == ' ') rows.back().pop_back();
+        EXPECT_EQ(s.display.rows(), rows);
+        EXPECT_EQ(s.display.cursor(),
+                  (FakeDisplay::Position{static_cast<int>(rows.size()) + 1, 0}));
+    }
+}
+
 TEST(Console, EmptyPromptAndBreak) {
     {
         Session s("7<Enter>");

@@ -107,20 +107,25 @@ std::string putGlyphs(const std::vector<std::uint8_t>& codes) {
     return buffer.substr(0, static_cast<std::size_t>(end - buffer.data()));
 }
 
-// The eight-at-a-time test must refuse a word for any one byte that is not
-// printable ASCII, wherever it stands, whatever stands beside it (a carry or
-// a borrow out of its lane), and take every word of printable ASCII.
+// The eight- and four-at-a-time tests must refuse a word for any one byte
+// that is not printable ASCII, wherever it stands, whatever stands beside it
+// (a carry or a borrow out of its lane), and take every word of printable
+// ASCII. The lengths end in each of the ways: in words of eight, in a word of
+// four with codes after it or not, and in fewer than four.
 TEST(Cp437, GlyphRunsAgreeWithOneCodeAtATime) {
     const std::uint8_t edges[] = {0, 1, 10, 13, 31, 32, 33, 126, 127, 128, 129, 160, 254, 255};
-    for (const std::uint8_t odd : edges) {
-        for (const std::uint8_t beside :
-             {std::uint8_t{32}, std::uint8_t{126}, std::uint8_t{0}, std::uint8_t{255}}) {
-            for (std::size_t at = 0; at < 19; ++at) {
-                std::vector<std::uint8_t> codes(19, 'a');
-                codes[at] = odd;
-                if (at + 1 < codes.size()) codes[at + 1] = beside;
-                ASSERT_EQ(putGlyphs(codes), glyphsOneByOne(codes))
-                    << "code " << int{odd} << " at " << at << ", then " << int{beside};
+    for (const std::size_t length : {4u, 5u, 7u, 13u, 16u, 19u}) {
+        for (const std::uint8_t odd : edges) {
+            for (const std::uint8_t beside :
+                 {std::uint8_t{32}, std::uint8_t{126}, std::uint8_t{0}, std::uint8_t{255}}) {
+                for (std::size_t at = 0; at < length; ++at) {
+                    std::vector<std::uint8_t> codes(length, 'a');
+                    codes[at] = odd;
+                    if (at + 1 < codes.size()) codes[at + 1] = beside;
+                    ASSERT_EQ(putGlyphs(codes), glyphsOneByOne(codes))
+                        << "length " << length << ": code " << int{odd} << " at " << at << ", then "
+                        << int{beside};
+                }
             }
         }
     }
