@@ -146,6 +146,8 @@ def main():
     parser.add_argument("--jobs", type=int, default=4, help="runs traced at once (4)")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
+    if not os.path.exists(program + ".map"):
+        sys.exit(f"{program}.map not found: the bench build links lifeexp-static with its map")
     sections = input_sections(program + ".map")
     starts = [s[0] for s in sections]
     out = output_sections(program)
@@ -156,9 +158,12 @@ def main():
     executed = set()
     with multiprocessing.Pool(args.jobs) as pool:
         runs = pool.imap_unordered(trace, [(program, path, env) for path in inputs])
-        for n, addresses in enumerate(runs, 1):
-            print(f"\r{n}/{len(inputs)} runs traced", end="", file=sys.stderr)
-            executed |= addresses
+        try:
+            for n, addresses in enumerate(runs, 1):
+                print(f"\r{n}/{len(inputs)} runs traced", end="", file=sys.stderr)
+                executed |= addresses
+        except traced_run.TraceUnavailable as error:
+            sys.exit(f"cannot single-step the program here: {error}")
     print(file=sys.stderr)
     hot = {}  # section index -> executed bytes (instructions counted once)
     windows = {}  # section name of the output -> set of windows
