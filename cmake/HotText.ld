@@ -274,6 +274,7 @@ SECTIONS
     *(.text._ZdaPv)
     *(.text._Znam)
     *(.text._ZN7lifeexp15StreamKeySource11nextKeyReadEv)
+    *(.text._ZN7lifeexp13StreamDisplay15writeAsciiCellsEiiSt4spanIKhLm18446744073709551615EE)
   }
 }
 INSERT BEFORE .text;
