@@ -168,6 +168,17 @@ void Screen::putGlyph(std::uint8_t code) {
 }
 
 void Screen::putGlyphs(std::span<const std::uint8_t> codes) {
+    if (codes.empty() || codes.size() >= static_cast<std::size_t>(width_ - column_)) {
+        putGlyphsInRows(codes);
+        return;
+    }
+    // The common case, a run that ends before its row does.
+    std::memcpy(cursorRow_ + column_, codes.data(), codes.size());
+    display_.writeCells(row_, column_, codes);
+    column_ += static_cast<int>(codes.size());
+}
+
+void Screen::putGlyphsInRows(std::span<const std::uint8_t> codes) {
     while (!codes.empty()) {
         const auto room = static_cast<std::size_t>(width_ - column_);
         const std::size_t run = std::min(room, codes.size());

@@ -75,6 +75,9 @@ private:
     // writeText beyond the common case: control codes, or a wrap. Kept out
     // of line, so that the common case needs no registers saved.
     [[gnu::noinline]] void writeTextInPieces(std::string_view text);
+    // putGlyphs of a run that reaches the end of its row. Out of line, as
+    // writeTextInPieces.
+    [[gnu::noinline]] void putGlyphsInRows(std::span<const std::uint8_t> codes);
     // Shows `size` glyphs, which the cells from the cursor on already hold,
     // up to the end of its row at most; `ascii` when they are all printable
     // ASCII.
