@@ -11,62 +11,45 @@ namespace lifeexp {
 
 namespace {
 
-constexpr std::uint8_t kEndOfText = 0;
-constexpr std::uint8_t kEndOfValues = 1;
-constexpr std::size_t kLineNumberBytes = 2;
-
-void appendLineNumber(std::vector<std::uint8_t>& block, unsigned number) {
-    block.push_back(static_cast<std::uint8_t>(number & 0xFF));
-    block.push_back(static_cast<std::uint8_t>((number >> 8) & 0xFF));
+const char* skipBlanks(const char* p, const char* end) {
+    while (p != end && isBlank(static_cast<unsigned char>(*p))) ++p;
+    return p;
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> encodeDataLines(std::span<const std::string_view> texts,
                                           int firstLineNumber) {
-    std::vector<std::uint8_t> block;
-    unsigned number = static_cast<unsigned>(firstLineNumber);
-    for (std::string_view text : texts) {
-        appendLineNumber(block, number++);
-        block.insert(block.end(), text.begin(), text.end());
-        block.push_back(kEndOfText);
-    }
-    appendLineNumber(block, 0xFFFF);
-    block.push_back(kEndOfValues);
+    std::vector<std::uint8_t> block(encodedSize(texts));
+    encodeDataLinesInto(texts, firstLineNumber, block);
     return block;
 }
 
-TableReader::TableReader(std::span<const std::uint8_t> block) : block_(block) {}
+// The first value is looked for behind the first record's line number.
+TableReader::TableReader(std::span<const std::uint8_t> block)
+    : next_(reinterpret_cast<const char*>(block.data()) +
+            std::min(dataLines::kLineNumberBytes, block.size())),
+      end_(reinterpret_cast<const char*>(block.data()) + block.size()) {}
 
 // A block that ends early (no end mark, a record cut short) reads as if its
 // values ended there: "Out of DATA" where a value should start, "Syntax error"
 // where a separator should follow one. Nothing past the block is read.
 Real TableReader::nextTableValue() {
-    if (!started_) {
-        position_ = std::min(kLineNumberBytes, block_.size());
-        started_ = true;
-    }
-    position_ = skipBlanks(textFrom(0), position_);
-    if (position_ >= block_.size() || block_[position_] == kEndOfValues) {
-        throw RunStop{StopCode::OutOfData};
-    }
-    const ParsedNumber number = parseNumber(textFrom(position_), 0);
+    next_ = skipBlanks(next_, end_);
+    if (next_ == end_ || *next_ == dataLines::kEndOfValues) throw RunStop{StopCode::OutOfData};
+    const ParsedNumber number = parseNumber({next_, static_cast<std::size_t>(end_ - next_)}, 0);
     if (number.overflow) throw RunStop{StopCode::Overflow};
-    position_ = skipBlanks(textFrom(0), position_ + number.end);
-    if (position_ >= block_.size()) throw RunStop{StopCode::SyntaxError};
-    if (block_[position_] == ',') {
-        ++position_;
-    } else if (block_[position_] == kEndOfText) {
+    next_ = skipBlanks(next_ + number.end, end_);
+    if (next_ == end_) throw RunStop{StopCode::SyntaxError};
+    if (*next_ == ',') {
+        ++next_;
+    } else if (*next_ == dataLines::kEndOfText) {
         // Behind the 0 and the next record's line number, to its text.
-        position_ = std::min(position_ + 1 + kLineNumberBytes, block_.size());
+        next_ += std::min<std::size_t>(1 + dataLines::kLineNumberBytes, end_ - next_);
     } else {
         throw RunStop{StopCode::SyntaxError};
     }
     return number.value;
-}
-
-std::string_view TableReader::textFrom(std::size_t position) const {
-    return {reinterpret_cast<const char*>(block_.data()) + position, block_.size() - position};
 }
 
 }  // namespace lifeexp

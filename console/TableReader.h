@@ -13,6 +13,42 @@
 
 namespace lifeexp {
 
+namespace dataLines {
+
+inline constexpr std::uint8_t kEndOfText = 0;
+inline constexpr std::uint8_t kEndOfValues = 1;
+inline constexpr std::size_t kLineNumberBytes = 2;
+
+}  // namespace dataLines
+
+// The size of the block for the given texts.
+constexpr std::size_t encodedSize(std::span<const std::string_view> texts) {
+    std::size_t size = dataLines::kLineNumberBytes + 1;  // the end mark
+    for (std::string_view text : texts) size += dataLines::kLineNumberBytes + text.size() + 1;
+    return size;
+}
+
+// Writes the block for the given texts, numbered from firstLineNumber on, into
+// `block`, which holds encodedSize(texts) bytes. A constant expression for
+// texts known at compile time, so that a built-in table needs no work at run
+// time to be read.
+constexpr void encodeDataLinesInto(std::span<const std::string_view> texts, int firstLineNumber,
+                                   std::span<std::uint8_t> block) {
+    std::size_t at = 0;
+    const auto putLineNumber = [&](unsigned number) {
+        block[at++] = static_cast<std::uint8_t>(number & 0xFF);
+        block[at++] = static_cast<std::uint8_t>((number >> 8) & 0xFF);
+    };
+    unsigned number = static_cast<unsigned>(firstLineNumber);
+    for (std::string_view text : texts) {
+        putLineNumber(number++);
+        for (char c : text) block[at++] = static_cast<std::uint8_t>(c);
+        block[at++] = dataLines::kEndOfText;
+    }
+    putLineNumber(0xFFFF);
+    block[at] = dataLines::kEndOfValues;
+}
+
 // The block for the given texts, numbered from firstLineNumber on.
 std::vector<std::uint8_t> encodeDataLines(std::span<const std::string_view> texts,
                                           int firstLineNumber);
@@ -27,11 +63,9 @@ public:
     Real nextTableValue();
 
 private:
-    std::string_view textFrom(std::size_t position) const;
-
-    std::span<const std::uint8_t> block_;  // not owned; outlives the reader
-    std::size_t position_ = 0;
-    bool started_ = false;
+    // The block as characters, not owned; it outlives the reader.
+    const char* next_;  // where the next value is looked for
+    const char* end_;
 };
 
 }  // namespace lifeexp

@@ -1,15 +1,12 @@
 #include "questionnaire/BaseTable.h"
 
-#include <cstdint>
-#include <vector>
-
 #include "console/TableReader.h"
 
 namespace lifeexp {
 
 // Ten values a line; the sixth line holds the men's value for 70 and then the
 // women's values from 20 on.
-const std::array<std::string_view, 11> kBaseTableLines = {
+constexpr std::array<std::string_view, 11> kBaseTableLines = {
     " 69.9, 70, 70.1, 70.2, 70.3, 70.4, 70.5, 70.6, 70.7, 70.8",
     " 70.9, 70.9, 71, 71.1, 71.2, 71.3, 71.4, 71.5, 71.6, 71.7",
     " 71.8, 71.9, 72, 72.2, 72.3, 72.5, 72.6, 72.8, 73, 73.2",
@@ -23,9 +20,22 @@ const std::array<std::string_view, 11> kBaseTableLines = {
     " 83.3, 83.6",
 };
 
+namespace {
+
+// Encoded by the compiler: a run reads the block straight from the program's
+// constant data.
+constexpr auto kBlock = [] {
+    std::array<std::uint8_t, encodedSize(kBaseTableLines)> block{};
+    encodeDataLinesInto(kBaseTableLines, kFirstBaseTableLine, block);
+    return block;
+}();
+
+}  // namespace
+
+std::span<const std::uint8_t> baseTableBlock() { return kBlock; }
+
 BaseTable loadBaseTable() {
-    const std::vector<std::uint8_t> block = encodeDataLines(kBaseTableLines, kFirstBaseTableLine);
-    TableReader reader(block);
+    TableReader reader(kBlock);
     BaseTable table;
     for (Real& value : table) value = reader.nextTableValue();
     return table;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "real/Real.h"
@@ -21,7 +23,11 @@ using BaseTable = std::array<Real, kBaseTableSize>;
 extern const std::array<std::string_view, 11> kBaseTableLines;
 constexpr int kFirstBaseTableLine = 481;
 
-// All 102 values, read in order from the data lines.
+// The block of the data lines (as encodeDataLines makes it), built at compile
+// time.
+std::span<const std::uint8_t> baseTableBlock();
+
+// All 102 values, read in order from the data lines' block.
 BaseTable loadBaseTable();
 
 }  // namespace lifeexp

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/FormatNumber.h"
@@ -9,6 +11,8 @@
 #include "console/TableReader.h"
 #include "questionnaire/BaseTable.h"
 #include "stop/RunStop.h"
+#include "support/ReadingModel.h"
+#include "support/SplitText.h"
 
 namespace lifeexp {
 namespace {
@@ -61,6 +65,31 @@ TEST(BaseTable, TheDataLinesHoldExactly102Values) {
         ADD_FAILURE() << "a value beyond the 102";
     } catch (const RunStop& stop) {
         EXPECT_EQ(stop.code, StopCode::OutOfData);
+    }
+}
+
+// The block the load reads is built by the compiler: byte for byte the block
+// that encodeDataLines makes of the data lines at run time.
+TEST(BaseTable, TheBuiltInBlockIsTheEncodedDataLines) {
+    const std::span<const std::uint8_t> block = baseTableBlock();
+    EXPECT_EQ(std::vector<std::uint8_t>(block.begin(), block.end()),
+              encodeDataLines(kBaseTableLines, kFirstBaseTableLine));
+}
+
+// Each of the 102 values is the Real that the exact model of reading gives
+// its item of the data lines (the texts between the commas), in order.
+TEST(BaseTable, EveryValueIsTheExactReadingOfItsItem) {
+    std::vector<std::string_view> items;
+    for (std::string_view line : kBaseTableLines) {
+        for (std::string_view item : testing::splitAt(line, ',')) items.push_back(item);
+    }
+    ASSERT_EQ(items.size(), std::size_t(kBaseTableSize));
+    const BaseTable table = loadBaseTable();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const reference::Expected want = reference::read(items[i], 0);
+        ASSERT_FALSE(want.reading.overflow);
+        EXPECT_EQ(want.end, items[i].size()) << "item " << i << " is not one number";
+        EXPECT_EQ(table[i].value(), want.reading.value) << "element " << i << ": " << items[i];
     }
 }
 
