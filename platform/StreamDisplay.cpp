@@ -128,7 +128,9 @@ void StreamDisplay::beginEntry(int row, int column) {
 }
 
 void StreamDisplay::endEntry() {
-    writeEntryRows();
+    writeEntryRow(0);
+    // Most entries end on the row they began on.
+    if (entryCursorRow_ != entryTopRow_) writeEntryRowsBelow();
     inEntry_ = false;
     entryRowCount_ = 0;
 }
@@ -147,9 +149,7 @@ void StreamDisplay::writeEntryRow(std::size_t index) {
     pending_.extend(putCp437Glyphs(pending_.room(cp437GlyphsRoom(cells.size())), cells));
 }
 
-void StreamDisplay::writeEntryRows() {
-    writeEntryRow(0);
-    // Most entries end on the row they began on.
+void StreamDisplay::writeEntryRowsBelow() {
     const auto rows = static_cast<std::size_t>(entryCursorRow_ - entryTopRow_) + 1;
     for (std::size_t i = 1; i < rows; ++i) {
         pending_.push('\n');

@@ -70,7 +70,9 @@ private:
         return entryCells_.data() + row * static_cast<std::size_t>(width_);
     }
     void writeEntryRow(std::size_t index);  // its cells from its first column on
-    void writeEntryRows();
+    // The rows after the first down to the cursor's, each after a "\n". Out
+    // of line, as most entries end on the row they began on.
+    [[gnu::noinline]] void writeEntryRowsBelow();
     void flush();
 
     ByteSink& sink_;
