@@ -14,12 +14,11 @@
 // written since, nor has what it should show changed. The whole screen is
 // compared after a key that scrolled the text area, and when the entry ends.
 //
-// Each entry is played twice: with every key one by one, and with the
-// characters next in line also handed out as runs, at most as many as are at
-// hand before the next boundary of a chunk of keys (as the end of a read
-// bounds a stream's), the chunk's size chosen by the first byte. Both must
-// leave the same line, write the same cells and line advances in the same
-// order, sound the same tones and take the same keys.
+// An entry's keys come one by one, or with the characters next in line also
+// as runs, as bit 1 of its first byte says; for runs, the bits above it are
+// the chunk's size (0: the whole input at hand). A run is checked as one key
+// is. That runs enter what the same keys enter one by one is
+// line_entry_runs_fuzz's to check.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +26,8 @@
 #include <cstdlib>
 #include <span>
 #include <string>
-#include <vector>
 
+#include "LineEntryInput.h"
 #include "console/Display.h"
 #include "console/Key.h"
 #include "console/LineEntry.h"
@@ -39,6 +38,7 @@
 namespace {
 
 using namespace lifeexp;
+using fuzzing::kPrompt;
 using testing::FakeDisplay;
 
 // The checks are no code under test: without coverage feedback from them, the
@@ -55,36 +55,17 @@ CHECKS_ONLY void require(bool ok, const char* what) {
     std::abort();
 }
 
-constexpr std::uint8_t kPrompt = 'P';
-
 // The entry's cell of index i, counted along the rows from its start: worked
 // out here from the entry's start.
 CHECKS_ONLY int linearOf(const LineEntry& entry, int width, std::size_t index) {
     return (entry.startRow() - 1) * width + entry.state().startColumn + static_cast<int>(index);
 }
 
-Key decode(std::uint8_t byte) {
-    static constexpr KeyName kEditing[] = {
-        KeyName::Backspace, KeyName::Delete,  KeyName::Left,   KeyName::Right,
-        KeyName::End,       KeyName::CtrlEnd, KeyName::Escape, KeyName::Insert,
-        KeyName::Tab,       KeyName::Refused, KeyName::Left,
-    };
-    static constexpr std::uint8_t kControlCharacters[] = {7, 9, 10, 13, 0, 1};
-    if (byte >= 32) return {KeyName::Character, byte};
-    if (byte < 22) return {kEditing[byte % 11], 0};
-    if (byte < 28) return {KeyName::Character, kControlCharacters[byte - 22]};
-    if (byte < 30) return {KeyName::Enter, 0};
-    if (byte == 30) return {KeyName::Break, 0};
-    return {KeyName::EndOfInput, 0};
-}
-
-class FuzzKeys final : public KeySource {
+class CheckedKeys final : public fuzzing::InputKeys {
 public:
-    // `chunk`: 0 for keys one by one; else runs too, none across a multiple
-    // of `chunk` keys.
-    FuzzKeys(const std::uint8_t* data, std::size_t size, std::size_t chunk, Screen& screen,
-             FakeDisplay& display)
-        : data_(data), size_(size), chunk_(chunk), screen_(screen), display_(display) {
+    CheckedKeys(std::span<const std::uint8_t> bytes, std::size_t chunk, Screen& screen,
+                FakeDisplay& display)
+        : InputKeys(bytes, chunk), screen_(screen), display_(display) {
         forget();  // the prompt's cells are the fuzzer's own; the entry's changes count
     }
 
@@ -92,23 +73,13 @@ public:
     Key nextKey() override {
         checkKeyWait();
         checkLastKeys();
-        if (next_ == size_) return {KeyName::EndOfInput, 0};
-        return decode(data_[next_++]);
+        return InputKeys::nextKey();
     }
 
     // Asked by the entry before its key wait, when the cursor is at the end.
     std::span<const std::uint8_t> takeCharacterRun(std::size_t most) override {
-        run_.clear();
-        if (chunk_ == 0) return {};
-        checkLastKeys();
-        const std::size_t atHand = std::min(size_, (next_ / chunk_ + 1) * chunk_);
-        while (run_.size() < most && next_ < atHand) {
-            const Key key = decode(data_[next_]);
-            if (key.name != KeyName::Character) break;
-            run_.push_back(key.code);
-            ++next_;
-        }
-        return run_;
+        if (takesRuns()) checkLastKeys();
+        return InputKeys::takeCharacterRun(most);
     }
 
     // Everything that must hold between keys; the whole screen compared, or
@@ -144,24 +115,13 @@ public:
             }
         }
         forget();
-        for (int p = from; p < to; ++p) {
-            const std::uint8_t shown = screen_.cell(p / width + 1, p % width);
-            std::uint8_t expected = ' ';
-            if (p < start) {
-                expected = p >= start - s.startColumn ? kPrompt : ' ';
-            } else if (p < end) {
-                expected = static_cast<std::uint8_t>(s.line[static_cast<std::size_t>(p - start)]);
-            }
-            require(shown == expected, "screen shows the line and blanks behind it");
-        }
+        compareCells(from, to, start, end);
         if (display_.tones != tonesBefore_) {
             require(
                 s.line == before_.line && s.cursor == before_.cursor && s.insert == before_.insert,
                 "a refused key changes nothing");
         }
     }
-
-    std::size_t used() const { return next_; }
 
     const LineEntry* entry = nullptr;
 
@@ -180,6 +140,31 @@ private:
         scrollsSeen_ = display_.scrolls;
     }
 
+    // The cells from..to (counted along the rows) against what they must
+    // show: the prompt and blanks before the line's start, the line, blanks
+    // behind it. Walked by row and column, without a division for each.
+    CHECKS_ONLY void compareCells(int from, int to, int start, int end) const {
+        const std::string& line = entry->state().line;
+        const int width = screen_.width();
+        const int promptFrom = start - entry->state().startColumn;
+        int row = from / width + 1;
+        int column = from % width;
+        for (int p = from; p < to; ++p) {
+            std::uint8_t expected = ' ';
+            if (p >= start && p < end) {
+                expected = static_cast<std::uint8_t>(line[static_cast<std::size_t>(p - start)]);
+            } else if (p < start && p >= promptFrom) {
+                expected = kPrompt;
+            }
+            require(screen_.cell(row, column) == expected,
+                    "screen shows the line and blanks behind it");
+            if (++column == width) {
+                column = 0;
+                ++row;
+            }
+        }
+    }
+
     // The cursor shown at the cell of the cursor index, in the shape of the mode.
     CHECKS_ONLY void checkKeyWait() const {
         const EntryState& s = entry->state();
@@ -193,11 +178,6 @@ private:
                 "cursor shape");
     }
 
-    const std::uint8_t* data_;
-    std::size_t size_;
-    std::size_t chunk_;
-    std::size_t next_ = 0;
-    std::vector<std::uint8_t> run_;
     Screen& screen_;
     FakeDisplay& display_;
     int scrollsSeen_ = 0;
@@ -205,77 +185,47 @@ private:
     int tonesBefore_ = 0;
 };
 
-// What an entry left behind.
-struct Outcome {
-    bool entered = false;  // a line, not the break
-    std::string line;
-    std::string transcript;  // every cell and line advance, in order
-    std::vector<std::string> rows;
-    int tones = 0;
-    int scrolls = 0;
-    int row = 0;
-    int column = 0;
-    std::size_t used = 0;
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-};
+// How an entry's keys come, from its first byte: 0 for one by one, else the
+// chunk that bounds its runs.
+std::size_t chunkOf(const std::uint8_t* data, std::size_t size) {
+    if ((data[0] & 2) == 0) return 0;
+    return data[0] >> 2 == 0 ? size : data[0] >> 2;
+}
 
-// One entry on a fresh screen, its start chosen by the first bytes, its keys
-// one by one (chunk 0) or also in runs.
-Outcome runOneEntry(const std::uint8_t* data, std::size_t size, std::size_t chunk) {
-    const int width = data[0] & 1 ? 40 : 80;
-    const int startRow = data[1] % kTextRows + 1;
-    const int startColumn = data[2] % width;
-    FakeDisplay display(width);
-    Screen screen(display);
-    screen.clear();
-    // Blank rows above the entry's, and a prompt before its start on its row.
-    for (int row = 1; row < startRow; ++row) screen.writeChar(13);
-    for (int column = 0; column < startColumn; ++column) screen.writeChar(kPrompt);
-    display.transcript.clear();
-
-    FuzzKeys keys(data + 3, size - 3, chunk, screen, display);
+// One entry on a fresh screen; returns how many bytes it used.
+std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
+    if (size < fuzzing::kEntryHeader) return size;
+    fuzzing::EntryScreen fresh(data);
+    Screen& screen = fresh.screen;
+    FakeDisplay& display = fresh.display;
+    const std::span<const std::uint8_t> keyBytes(data + fuzzing::kEntryHeader,
+                                                 size - fuzzing::kEntryHeader);
+    CheckedKeys keys(keyBytes, chunkOf(data, size), screen, display);
     LineEntry entry(screen, keys);
     keys.entry = &entry;
-    Outcome out;
-    out.entered = true;
+    bool entered = true;
+    std::string line;
     try {
-        out.line = entry.read();
+        line = entry.read();
     } catch (const BreakStop&) {
-        out.entered = false;
+        entered = false;
     }
     keys.check(true);
     const EntryState& s = entry.state();
     require(std::count(display.events.begin(), display.events.end(), "end") == 1,
             "the entry ends once");
     require(!s.insert, "insert mode off at the end");
-    require(!out.entered || out.line == s.line, "the whole line is returned");
-    const int end = linearOf(entry, width, s.line.size());
-    require(screen.row() == end / width + 1 && screen.column() == end % width,
+    require(!entered || line == s.line, "the whole line is returned");
+    const int end = linearOf(entry, screen.width(), s.line.size());
+    require(screen.row() == end / screen.width() + 1 && screen.column() == end % screen.width(),
             "cursor behind the line at the end");
-    out.transcript = display.transcript;
-    for (int row = 1; row <= kTextRows; ++row) out.rows.push_back(display.row(row));
-    out.tones = display.tones;
-    out.scrolls = display.scrolls;
-    out.row = screen.row();
-    out.column = screen.column();
-    out.used = 3 + keys.used();
-    return out;
-}
-
-// The entry one by one and in runs; returns how many bytes it used.
-std::size_t runBothWays(const std::uint8_t* data, std::size_t size) {
-    if (size < 3) return size;
-    const std::size_t chunk = data[0] >> 1 == 0 ? size : data[0] >> 1;
-    const Outcome oneByOne = runOneEntry(data, size, 0);
-    require(runOneEntry(data, size, chunk) == oneByOne,
-            "characters in runs enter what they enter one by one");
-    return oneByOne.used;
+    return fuzzing::kEntryHeader + keys.used();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::size_t used = 0;
-    while (used < size) used += runBothWays(data + used, size - used);
+    while (used < size) used += runOneEntry(data + used, size - used);
     return 0;
 }
