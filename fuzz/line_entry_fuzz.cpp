@@ -61,6 +61,34 @@ CHECKS_ONLY int linearOf(const LineEntry& entry, int width, std::size_t index) {
     return (entry.startRow() - 1) * width + entry.state().startColumn + static_cast<int>(index);
 }
 
+// The cells from..to (counted along the rows) against what they must show:
+// the prompt and blanks before the line's start, the line, blanks behind it.
+// Walked by row and column, without a division for each; a free function, so
+// that no cell's read goes through the key source's members (each such read
+// would be a dynamic type check).
+CHECKS_ONLY void compareCells(const Screen& screen, const LineEntry& entry, int from, int to) {
+    const std::string& line = entry.state().line;
+    const int width = screen.width();
+    const int start = linearOf(entry, width, 0);
+    const int end = start + static_cast<int>(line.size());
+    const int promptFrom = start - entry.state().startColumn;
+    int row = from / width + 1;
+    int column = from % width;
+    for (int p = from; p < to; ++p) {
+        std::uint8_t expected = ' ';
+        if (p >= start && p < end) {
+            expected = static_cast<std::uint8_t>(line[static_cast<std::size_t>(p - start)]);
+        } else if (p < start && p >= promptFrom) {
+            expected = kPrompt;
+        }
+        require(screen.cell(row, column) == expected, "screen shows the line and blanks behind it");
+        if (++column == width) {
+            column = 0;
+            ++row;
+        }
+    }
+}
+
 class CheckedKeys final : public fuzzing::InputKeys {
 public:
     CheckedKeys(std::span<const std::uint8_t> bytes, std::size_t chunk, Screen& screen,
@@ -115,7 +143,7 @@ public:
             }
         }
         forget();
-        compareCells(from, to, start, end);
+        compareCells(screen_, *entry, from, to);
         if (display_.tones != tonesBefore_) {
             require(
                 s.line == before_.line && s.cursor == before_.cursor && s.insert == before_.insert,
@@ -138,31 +166,6 @@ private:
     void forget() {
         display_.written = {};
         scrollsSeen_ = display_.scrolls;
-    }
-
-    // The cells from..to (counted along the rows) against what they must
-    // show: the prompt and blanks before the line's start, the line, blanks
-    // behind it. Walked by row and column, without a division for each.
-    CHECKS_ONLY void compareCells(int from, int to, int start, int end) const {
-        const std::string& line = entry->state().line;
-        const int width = screen_.width();
-        const int promptFrom = start - entry->state().startColumn;
-        int row = from / width + 1;
-        int column = from % width;
-        for (int p = from; p < to; ++p) {
-            std::uint8_t expected = ' ';
-            if (p >= start && p < end) {
-                expected = static_cast<std::uint8_t>(line[static_cast<std::size_t>(p - start)]);
-            } else if (p < start && p >= promptFrom) {
-                expected = kPrompt;
-            }
-            require(screen_.cell(row, column) == expected,
-                    "screen shows the line and blanks behind it");
-            if (++column == width) {
-                column = 0;
-                ++row;
-            }
-        }
     }
 
     // The cursor shown at the cell of the cursor index, in the shape of the mode.
