@@ -125,7 +125,6 @@ SECTIONS
     *(.text._ZN7lifeexp6Screen8printTabEi)
     *(.text._ZN7lifeexp6Screen9writeTextESt17basic_string_viewIcSt11char_traitsIcEE)
     *(.text._ZN7lifeexp6Screen11printNumberENS_4RealE)
-    *(.text._ZN7lifeexp15encodeDataLinesESt4spanIKSt17basic_string_viewIcSt11char_traitsIcEELm18446744073709551615EEi)
     *(.text._ZN7lifeexp11TableReaderC2ESt4spanIKhLm18446744073709551615EE)
     *(.text._ZN7lifeexp11TableReader14nextTableValueEv)
     *(.text._ZN7lifeexp6detail18roundOutsideInlineEd)
@@ -275,6 +274,8 @@ SECTIONS
     *(.text._Znam)
     *(.text._ZN7lifeexp15StreamKeySource11nextKeyReadEv)
     *(.text._ZN7lifeexp13StreamDisplay15writeAsciiCellsEiiSt4spanIKhLm18446744073709551615EE)
+    *(.text._ZN7lifeexp13StreamDisplay13writeEntryRowEm)
+    *(.text._ZN7lifeexp6Screen15putGlyphsInRowsESt4spanIKhLm18446744073709551615EE)
   }
 }
 INSERT BEFORE .text;
