@@ -65,8 +65,11 @@ CHECKS_ONLY int linearOf(const LineEntry& entry, int width, std::size_t index) {
 // the prompt and blanks before the line's start, the line, blanks behind it.
 // Walked by row and column, without a division for each; a free function, so
 // that no cell's read goes through the key source's members (each such read
-// would be a dynamic type check).
-CHECKS_ONLY void compareCells(const Screen& screen, const LineEntry& entry, int from, int to) {
+// would be a dynamic type check). Flattened, so that the row model's reads
+// are inlined here and carry no coverage tracing, as the checks do not:
+// called, they would trace each of their comparisons, a third of the time.
+[[gnu::flatten]] CHECKS_ONLY void compareCells(const Screen& screen, const LineEntry& entry,
+                                               int from, int to) {
     const std::string& line = entry.state().line;
     const int width = screen.width();
     const int start = linearOf(entry, width, 0);
