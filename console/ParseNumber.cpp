@@ -378,35 +378,7 @@ bool readPlain(std::string_view text, std::size_t& position, Decimal& d) {
     return true;
 }
 
-// Whether a number's text can begin with `c`: a blank (skipped), a sign, a
-// digit, a point, "&", or an end character or an exponent's letter (taken
-// even behind no digit). After any other character readPlain finds no number,
-// having made every one of its checks: a refused answer's word ("forty") is
-// told before them.
-constexpr bool mayBeginNumber(char c) {
-    switch (c) {
-        case ' ':
-        case '\t':
-        case '\n':
-        case '+':
-        case '-':
-        case '.':
-        case '&':
-        case '%':
-        case '#':
-        case '!':
-        case 'E':
-        case 'e':
-        case 'D':
-        case 'd':
-            return true;
-        default:
-            return c >= '0' && c <= '9';
-    }
-}
-
 ParsedNumber parseNumber(std::string_view text, std::size_t position) {
-    if (position < text.size() && !mayBeginNumber(text[position])) return {Real(), position, false};
     Decimal plain;
     std::size_t end = position;
     if (readPlain(text, end, plain)) {

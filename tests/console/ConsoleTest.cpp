@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "console/AnswerItems.h"
+#include "console/Blanks.h"
 #include "console/Console.h"
+#include "console/ParseNumber.h"
 #include "stop/RunStop.h"
 #include "support/FakeDisplay.h"
 #include "support/ScriptedKeys.h"
@@ -143,6 +145,29 @@ TEST(Console, ANumberAnswerIsExactlyOneNumber) {
         EXPECT_EQ(answer.verdict, c.verdict) << '"' << c.line << '"';
         if (c.verdict == Verdict::Accepted) {
             EXPECT_EQ(answer.value.value(), c.value) << c.line;
+        }
+    }
+}
+
+// Whatever its first character, a line gets the verdict of the reading
+// itself: the number read from the line's start, then nothing but blanks up
+// to the line's end or its end mark.
+TEST(Console, ANumberAnswerHasTheReadingsVerdictWhateverItsFirstCharacter) {
+    for (int first = 0; first < 256; ++first) {
+        for (const std::string_view tail : {"", "5", " 5", "x", "\t5 "}) {
+            const std::string line = static_cast<char>(first) + std::string(tail);
+            const ParsedNumber number = parseNumber(line, 0);
+            std::size_t rest = number.end;
+            while (rest < line.size() && isBlank(static_cast<unsigned char>(line[rest]))) ++rest;
+            const Verdict expected = number.overflow                             ? Verdict::Overflow
+                                     : rest == line.size() || line[rest] == '\0' ? Verdict::Accepted
+                                                                                 : Verdict::Refused;
+            const NumberAnswer answer = takeNumberAnswer(line);
+            EXPECT_EQ(answer.verdict, expected)
+                << "first byte " << first << ", then \"" << tail << '"';
+            if (expected == Verdict::Accepted) {
+                EXPECT_EQ(answer.value, number.value) << "first byte " << first;
+            }
         }
     }
 }
