@@ -8,13 +8,6 @@
 
 namespace lifeexp {
 
-LineEntry::LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {
-    state_.beginRow = screen.row();
-    state_.startColumn = screen.column();
-    state_.scrollsAtBegin = screen.scrollCount();
-    screen_.display().beginEntry(state_.beginRow, state_.startColumn);
-}
-
 std::string LineEntry::read() & {
     takeKeysUntilEntered();
     return state_.line;
@@ -25,15 +18,7 @@ std::string LineEntry::read() && {
     return std::move(state_.line);
 }
 
-void LineEntry::takeKeysUntilEntered() {
-    for (;;) {
-        enterTypedRun();
-        if (handle(awaitKey())) return;
-        placeCursorAt(state_.cursor);
-    }
-}
-
-void LineEntry::enterTypedRun() {
+inline void LineEntry::enterTypedRun() {
     // At the end of the line a typed character, in either mode, lengthens the
     // line by the one cell under the cursor. So the characters typed there
     // that are already at hand (none of them needs a key wait) are taken at
@@ -69,12 +54,20 @@ LineEntry::Cell LineEntry::cellOf(std::size_t index) const {
     return {startRow() + offset / width, offset % width};
 }
 
-Key LineEntry::awaitKey() {
+inline Key LineEntry::awaitKey() {
     Display& display = screen_.display();
     display.awaitKey(state_.insert ? CursorShape::Block : CursorShape::Underline);
     const Key key = keys_.nextKey();
     display.keyArrived();
     return key;
+}
+
+void LineEntry::takeKeysUntilEntered() {
+    for (;;) {
+        enterTypedRun();
+        if (handle(awaitKey())) return;
+        placeCursorAt(state_.cursor);
+    }
 }
 
 bool LineEntry::handle(const Key& key) {

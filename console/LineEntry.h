@@ -35,8 +35,13 @@ class LineEntry {
     };
 
 public:
-    // The entry begins at the screen's cursor.
-    LineEntry(Screen& screen, KeySource& keys);
+    // The entry begins at the screen's cursor. Inline, as every answer makes one.
+    LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {
+        state_.beginRow = screen.row();
+        state_.startColumn = screen.column();
+        state_.scrollsAtBegin = screen.scrollCount();
+        screen_.display().beginEntry(state_.beginRow, state_.startColumn);
+    }
 
     // Takes keys until Enter and returns the whole line, with the cursor left
     // behind its last character. Ctrl-C (or an exhausted input on an empty
