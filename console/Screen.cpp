@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "console/AsciiWords.h"
 #include "console/Blanks.h"
 #include "console/FormatNumber.h"
 
@@ -18,36 +19,66 @@ struct GlyphCopy {
     bool ascii;
 };
 
-// Copies the glyphs (32 or more) of `codes` from the first to `cells`, up
-// to the first control code, eight at a time while it can, and tells
-// whether they are all printable ASCII (32 to 126) as well. A word holds a
-// byte below 32 exactly when (w − 0x2020…20) & ~w & 0x8080…80 is not 0; a
-// word without one holds a byte above 126 exactly when w | (w + 0x0101…01)
-// sets a top bit (127 gets it by adding 1; a carry out of a lower lane
-// comes only from a byte of 255, which sets its own).
-GlyphCopy copyGlyphs(std::uint8_t* cells, const std::uint8_t* codes, std::size_t size) {
+std::uint64_t loadWord(const std::uint8_t* codes) {
+    std::uint64_t word;
+    std::memcpy(&word, codes, sizeof word);
+    return word;
+}
+
+void storeWord(std::uint8_t* cells, std::uint64_t word) { std::memcpy(cells, &word, sizeof word); }
+
+// copyGlyphs from `run` on, where a word is not all printable ASCII: glyphs
+// of 127 and more are copied too, and told.
+[[gnu::noinline]] GlyphCopy copyMixedGlyphs(std::uint8_t* cells, const std::uint8_t* codes,
+                                            std::size_t size, std::size_t run) {
     constexpr std::uint64_t kLanes1 = 0x0101010101010101;
     constexpr std::uint64_t kLanes32 = 0x2020202020202020;
     constexpr std::uint64_t kTopBits = 0x8080808080808080;
     std::uint64_t aboveAscii = 0;
+    // A word holds a byte below 32 exactly when (w − 0x2020…20) & ~w &
+    // 0x8080…80 is not 0; a word without one holds a byte above 126 exactly
+    // when w | (w + 0x0101…01) sets a top bit (127 gets it by adding 1; a
+    // carry out of a lower lane comes only from a byte of 255, which sets its
+    // own).
     auto copyWord = [&](std::size_t at) {
-        std::uint64_t word;
-        std::memcpy(&word, codes + at, 8);
+        const std::uint64_t word = loadWord(codes + at);
         if (((word - kLanes32) & ~word & kTopBits) != 0) return false;
         aboveAscii |= (word | (word + kLanes1)) & kTopBits;
-        std::memcpy(cells + at, &word, 8);
+        storeWord(cells + at, word);
         return true;
     };
-    std::size_t run = 0;
     while (run + 8 <= size && copyWord(run)) run += 8;
-    // The last few of a text of eight or more as one word over the end of
-    // the words before it.
     if (run < size && size >= 8 && run + 8 > size && copyWord(size - 8)) run = size;
     for (; run < size && codes[run] >= 32; ++run) {
         cells[run] = codes[run];
         aboveAscii |= codes[run] >= 127 ? kTopBits : 0;
     }
     return {run, aboveAscii == 0};
+}
+
+// Copies the glyphs (32 or more) of `codes` from the first to `cells`, up
+// to the first control code, eight at a time while it can, and tells
+// whether they are all printable ASCII (32 to 126) as well. Printable ASCII,
+// what nearly every text is, goes with one test a word; the first word that
+// is not goes on to copyMixedGlyphs.
+GlyphCopy copyGlyphs(std::uint8_t* cells, const std::uint8_t* codes, std::size_t size) {
+    std::size_t run = 0;
+    for (; run + 8 <= size; run += 8) {
+        const std::uint64_t word = loadWord(codes + run);
+        if (!allPrintableAscii(word)) return copyMixedGlyphs(cells, codes, size, run);
+        storeWord(cells + run, word);
+    }
+    if (run == size) return {size, true};
+    // The last few of a text of eight or more as one word over the end of
+    // the words before it.
+    if (size >= 8) {
+        const std::uint64_t word = loadWord(codes + size - 8);
+        if (allPrintableAscii(word)) {
+            storeWord(cells + size - 8, word);
+            return {size, true};
+        }
+    }
+    return copyMixedGlyphs(cells, codes, size, run);
 }
 
 }  // namespace

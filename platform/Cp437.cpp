@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "console/AsciiWords.h"
+
 namespace lifeexp {
 namespace {
 
@@ -96,19 +98,6 @@ constexpr std::array<Utf8Glyph, 256> makeUtf8Table() {
     return table;
 }
 
-// Whether all bytes of `word` (four or eight) are printable ASCII (32 to 126), each its
-// own glyph. Lane by lane, from the lowest: a byte of 128 or more has its top
-// bit set; 127 gets it by adding 1, a byte below 32 by subtracting 32 (both
-// without a carry or borrow out of any lane below, which is in range). A carry
-// or borrow out of a lane that is out of range may change the lanes above,
-// but the word is refused by then.
-template <typename Word>
-bool allAscii(Word word) {
-    constexpr Word kLanes1 = static_cast<Word>(0x0101010101010101);
-    constexpr Word kTopBits = static_cast<Word>(0x8080808080808080);
-    return ((word | (word + kLanes1) | (word - 0x20 * kLanes1)) & kTopBits) == 0;
-}
-
 }  // namespace
 
 constexpr std::array<Utf8Glyph, 256> kCp437Utf8 = makeUtf8Table();
@@ -147,7 +136,7 @@ char* putCp437Glyphs(char* out, std::span<const std::uint8_t> codes) {
     while (end - next >= 8) {
         std::uint64_t word;
         std::memcpy(&word, next, sizeof word);
-        if (allAscii(word)) {
+        if (allPrintableAscii(word)) {
             std::memcpy(out, &word, sizeof word);
             out += sizeof word;
             next += sizeof word;
@@ -160,7 +149,7 @@ char* putCp437Glyphs(char* out, std::span<const std::uint8_t> codes) {
     if (end - next >= 4) {
         std::uint32_t word;
         std::memcpy(&word, next, sizeof word);
-        if (allAscii(word)) {
+        if (allPrintableAscii(word)) {
             std::memcpy(out, &word, sizeof word);
             out += sizeof word;
             next += sizeof word;

@@ -25,17 +25,23 @@ StreamDisplay::StreamDisplay(ByteSink& sink, int width)
       entryRows_(1),
       entryCells_(static_cast<std::size_t>(width)) {}
 
-void StreamDisplay::writeEntryCells(int row, int column, std::span<const std::uint8_t> codes) {
-    // Rows above the entry were written out before it began and a stream
-    // cannot go back to them; the row model never writes there, nor before
-    // the entry's start on its first row.
+inline void StreamDisplay::writeEntryCells(int row, int column,
+                                           std::span<const std::uint8_t> codes) {
     EntryRow& firstRow = entryRows_[0];
     if (row == entryTopRow_ && column == firstRow.end) {
         // Typing at the end of a line that has not wrapped, the common case.
         firstRow.end += static_cast<int>(codes.size());
-        std::copy(codes.begin(), codes.end(), entryCells(0) + column);
+        std::memcpy(entryCells(0) + column, codes.data(), codes.size());
         return;
     }
+    writeEntryCellsElsewhere(row, column, codes);
+}
+
+void StreamDisplay::writeEntryCellsElsewhere(int row, int column,
+                                             std::span<const std::uint8_t> codes) {
+    // Rows above the entry were written out before it began and a stream
+    // cannot go back to them; the row model never writes there, nor before
+    // the entry's start on its first row.
     if (row < entryTopRow_) return;
     const auto index = static_cast<std::size_t>(row - entryTopRow_);
     if (index >= entryRowCount_) reachEntryRow(row);

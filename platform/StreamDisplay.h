@@ -61,10 +61,12 @@ private:
         int end = 0;
     };
 
-    // The cells of an entry's row, typed or redrawn. Out of line, so that the
-    // output outside an entry needs no registers saved.
-    [[gnu::noinline]] void writeEntryCells(int row, int column,
-                                           std::span<const std::uint8_t> codes);
+    // The cells of an entry's row, typed or redrawn: at the end of the first
+    // row here, anywhere else in writeEntryCellsElsewhere, out of line so that
+    // neither the output outside an entry nor typing needs registers saved.
+    void writeEntryCells(int row, int column, std::span<const std::uint8_t> codes);
+    [[gnu::noinline]] void writeEntryCellsElsewhere(int row, int column,
+                                                    std::span<const std::uint8_t> codes);
     void reachEntryRow(int row);
     std::uint8_t* entryCells(std::size_t row) {
         return entryCells_.data() + row * static_cast<std::size_t>(width_);
