@@ -34,19 +34,25 @@ void require(bool ok, const char* what) {
     std::abort();
 }
 
-// What an entry left behind.
+// What an entry returned, and how many of the input's bytes it used.
 struct Outcome {
     bool entered = false;  // a line, not the break
     std::string line;
-    std::string transcript;  // every cell and line advance, in order
-    std::vector<std::string> rows;
-    int tones = 0;
-    int scrolls = 0;
-    int row = 0;
-    int column = 0;
     std::size_t used = 0;
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
+
+// Whether two entries left the same on their screens: the cells and line
+// advances written, in order, the rows, the tones, the scrolls and the cursor.
+bool sameShown(const fuzzing::EntryScreen& one, const fuzzing::EntryScreen& other) {
+    const FakeDisplay& a = one.display;
+    const FakeDisplay& b = other.display;
+    if (a.transcript != b.transcript || a.tones != b.tones || a.scrolls != b.scrolls) return false;
+    for (int row = 1; row <= kTextRows; ++row) {
+        if (a.row(row) != b.row(row)) return false;
+    }
+    return one.screen.row() == other.screen.row() && one.screen.column() == other.screen.column();
+}
 
 // The keys, with the key wait before each, kept one by one (the wait before
 // key i at waits[i]), or compared in runs with those kept one by one.
@@ -72,15 +78,13 @@ private:
     std::vector<FakeDisplay::Await>& waits_;
 };
 
-// One entry on a fresh screen, its keys one by one (chunk 0; their waits kept
-// in `waits`), or also in runs (their waits compared with `waits`).
+// One entry on `fresh`, its keys one by one (chunk 0; their waits kept in
+// `waits`), or also in runs (their waits compared with `waits`).
 Outcome runOneEntry(const std::uint8_t* data, std::size_t size, std::size_t chunk,
-                    std::vector<FakeDisplay::Await>& waits) {
-    fuzzing::EntryScreen fresh(data);
-    FakeDisplay& display = fresh.display;
+                    fuzzing::EntryScreen& fresh, std::vector<FakeDisplay::Await>& waits) {
     const std::span<const std::uint8_t> keyBytes(data + fuzzing::kEntryHeader,
                                                  size - fuzzing::kEntryHeader);
-    WaitedKeys keys(keyBytes, chunk, display, waits);
+    WaitedKeys keys(keyBytes, chunk, fresh.display, waits);
     LineEntry entry(fresh.screen, keys);
     Outcome out;
     out.entered = true;
@@ -89,25 +93,23 @@ Outcome runOneEntry(const std::uint8_t* data, std::size_t size, std::size_t chun
     } catch (const BreakStop&) {
         out.entered = false;
     }
-    out.transcript = std::move(display.transcript);
-    for (int row = 1; row <= kTextRows; ++row) out.rows.push_back(display.row(row));
-    out.tones = display.tones;
-    out.scrolls = display.scrolls;
-    out.row = fresh.screen.row();
-    out.column = fresh.screen.column();
     out.used = fuzzing::kEntryHeader + keys.used();
     return out;
 }
 
-// The entry one by one and in runs; returns how many bytes it used.
+// The entry one by one and in runs, each on a fresh screen; returns how many
+// bytes it used.
 std::size_t runBothWays(const std::uint8_t* data, std::size_t size) {
     if (size < fuzzing::kEntryHeader) return size;
     const std::size_t chunk = data[0] >> 1 == 0 ? size : data[0] >> 1;
     std::vector<FakeDisplay::Await> waits;
-    const Outcome oneByOne = runOneEntry(data, size, 0, waits);
-    require(runOneEntry(data, size, chunk, waits) == oneByOne,
+    fuzzing::EntryScreen oneByOne(data);
+    fuzzing::EntryScreen inRuns(data);
+    const Outcome fromOneByOne = runOneEntry(data, size, 0, oneByOne, waits);
+    const Outcome fromRuns = runOneEntry(data, size, chunk, inRuns, waits);
+    require(fromRuns == fromOneByOne && sameShown(inRuns, oneByOne),
             "characters in runs enter what they enter one by one");
-    return oneByOne.used;
+    return fromOneByOne.used;
 }
 
 }  // namespace
