@@ -65,12 +65,18 @@ inline Key LineEntry::awaitKey() {
 void LineEntry::takeKeysUntilEntered() {
     for (;;) {
         enterTypedRun();
-        if (handle(awaitKey())) return;
+        // Enter, which most often follows the run, without the switch.
+        const Key key = awaitKey();
+        if (key.name == KeyName::Enter) {
+            end();
+            return;
+        }
+        if (handle(key)) return;
         placeCursorAt(state_.cursor);
     }
 }
 
-bool LineEntry::handle(const Key& key) {
+bool LineEntry::handle(Key key) {
     switch (key.name) {
         case KeyName::Character:
             enterCharacter(key.code);

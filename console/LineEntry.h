@@ -62,7 +62,7 @@ private:
     void placeCursorAt(std::size_t index);  // the screen's cursor to the cell of the index
     Key awaitKey();
     // Returns true when the key ends the entry.
-    bool handle(const Key& key);
+    bool handle(Key key);
 
     // The characters typed at the end of the line that are at hand, at once.
     void enterTypedRun();

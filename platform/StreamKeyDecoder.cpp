@@ -51,7 +51,7 @@ std::optional<Key> StreamKeyDecoder::nextAfterChecks(std::span<const std::uint8_
 
 std::span<const std::uint8_t> StreamKeyDecoder::takeCharacterRun(
     std::span<const std::uint8_t>& bytes, std::size_t most) {
-    if (refusalsOwed_ > 0 || pendingLength_ > 0) return {};
+    if ((refusalsOwed_ | pendingLength_) != 0) return {};
     const std::size_t limit = std::min(most, bytes.size());
     std::size_t length = 0;
     while (length < limit && kTypedAsItself[bytes[length]]) ++length;

@@ -27,7 +27,7 @@ public:
     // the key took; nothing when they ran out before a key was complete.
     std::optional<Key> next(std::span<const std::uint8_t>& bytes) {
         // The common case without a call: a byte below 128, nothing pending.
-        if (refusalsOwed_ == 0 && pendingLength_ == 0 && !bytes.empty() && bytes.front() < 0x80) {
+        if ((refusalsOwed_ | pendingLength_) == 0 && !bytes.empty() && bytes.front() < 0x80) {
             const std::uint8_t byte = bytes.front();
             const bool lineFeedOfEnter = byte == kLineFeed && afterCarriageReturn_;
             afterCarriageReturn_ = byte == kCarriageReturn;
