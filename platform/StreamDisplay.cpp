@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/AsciiWords.h"
 #include "console/Blanks.h"
 #include "platform/Cp437.h"
 
@@ -12,6 +13,11 @@ namespace {
 // Output between key waits is small (a few rows); this only bounds the
 // buffer of a flow that prints a great deal without asking.
 constexpr std::size_t kFlushThreshold = 1 << 16;
+
+// An entry's rows are written a word at a time; the cells of its last row
+// are followed by kWordBytes − 1 more, so that a word read from any of its
+// cells stays in entryCells_.
+constexpr std::size_t kWordBytes = 8;
 
 }  // namespace
 
@@ -23,7 +29,7 @@ StreamDisplay::StreamDisplay(ByteSink& sink, int width)
       width_(width),
       pending_(kFlushThreshold + 4096),
       entryRows_(1),
-      entryCells_(static_cast<std::size_t>(width)) {}
+      entryCells_(static_cast<std::size_t>(width) + kWordBytes - 1, kBlank) {}
 
 inline void StreamDisplay::writeEntryCells(int row, int column,
                                            std::span<const std::uint8_t> codes) {
@@ -120,7 +126,7 @@ void StreamDisplay::reachEntryRow(int row) {
     const auto needed = static_cast<std::size_t>(row - entryTopRow_) + 1;
     if (entryRows_.size() < needed) {
         entryRows_.resize(needed);
-        entryCells_.resize(needed * static_cast<std::size_t>(width_));
+        entryCells_.resize(needed * static_cast<std::size_t>(width_) + kWordBytes - 1, kBlank);
     }
     for (; entryRowCount_ < needed; ++entryRowCount_) entryRows_[entryRowCount_] = EntryRow{};
 }
@@ -131,6 +137,28 @@ void StreamDisplay::beginEntry(int row, int column) {
     entryCursorRow_ = row;
     entryRowCount_ = 1;
     entryRows_[0] = EntryRow{column, column};
+}
+
+inline void StreamDisplay::writeEntryRow(std::size_t index) {
+    const EntryRow& entryRow = entryRows_[index];
+    const std::uint8_t* const cells = entryCells(index) + entryRow.firstColumn;
+    const auto size = static_cast<std::size_t>(entryRow.end - entryRow.firstColumn);
+    char* const out = pending_.room(cp437GlyphsRoom(size) + kWordBytes);
+    // Printable ASCII, what is typed nearly always, is its own UTF-8 form: a
+    // word at a time, the last read over the row's end (whatever the cells
+    // there hold, only the row's own are kept). From the first other word on
+    // by the table.
+    std::size_t done = 0;
+    for (; done < size; done += kWordBytes) {
+        std::uint64_t word;
+        std::memcpy(&word, cells + done, sizeof word);
+        if (!allPrintableAscii(word)) {
+            pending_.extend(putCp437Glyphs(out + done, {cells + done, size - done}));
+            return;
+        }
+        std::memcpy(out + done, &word, sizeof word);
+    }
+    pending_.extend(out + size);
 }
 
 void StreamDisplay::endEntry() {
@@ -145,14 +173,6 @@ void StreamDisplay::finish() {
     // A run that ends inside an entry still shows what was typed.
     if (inEntry_) endEntry();
     flush();
-}
-
-void StreamDisplay::writeEntryRow(std::size_t index) {
-    const EntryRow& entryRow = entryRows_[index];
-    const std::span<const std::uint8_t> cells{
-        entryCells(index) + entryRow.firstColumn,
-        static_cast<std::size_t>(entryRow.end - entryRow.firstColumn)};
-    pending_.extend(putCp437Glyphs(pending_.room(cp437GlyphsRoom(cells.size())), cells));
 }
 
 void StreamDisplay::writeEntryRowsBelow() {
