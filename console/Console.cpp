@@ -6,6 +6,7 @@
 
 #include "console/AnswerItems.h"
 #include "console/LineEntry.h"
+#include "console/ShortCopy.h"
 
 namespace lifeexp {
 
@@ -40,9 +41,9 @@ std::string Console::promptForLine(std::string_view prompt) {
     constexpr std::string_view kMark = "? ";
     std::array<char, 128> text;
     if (prompt.size() + kMark.size() <= text.size()) {
-        const std::size_t length = prompt.copy(text.data(), prompt.size());
-        kMark.copy(text.data() + length, kMark.size());
-        writeText({text.data(), length + kMark.size()});
+        copyShort(text.data(), prompt.data(), prompt.size());
+        copyShort(text.data() + prompt.size(), kMark.data(), kMark.size());
+        writeText({text.data(), prompt.size() + kMark.size()});
     } else {
         writeText(prompt);
         writeText(kMark);

@@ -8,6 +8,7 @@
 #include "console/AsciiWords.h"
 #include "console/Blanks.h"
 #include "console/FormatNumber.h"
+#include "console/ShortCopy.h"
 
 namespace lifeexp {
 
@@ -204,7 +205,7 @@ void Screen::putGlyphs(std::span<const std::uint8_t> codes) {
         return;
     }
     // The common case, a run that ends before its row does.
-    std::memcpy(cursorRow_ + column_, codes.data(), codes.size());
+    copyShort(cursorRow_ + column_, codes.data(), codes.size());
     display_.writeCells(row_, column_, codes);
     column_ += static_cast<int>(codes.size());
 }

@@ -5,6 +5,7 @@
 
 #include "console/AsciiWords.h"
 #include "console/Blanks.h"
+#include "console/ShortCopy.h"
 #include "platform/Cp437.h"
 
 namespace lifeexp {
@@ -37,7 +38,7 @@ inline void StreamDisplay::writeEntryCells(int row, int column,
     if (row == entryTopRow_ && column == firstRow.end) {
         // Typing at the end of a line that has not wrapped, the common case.
         firstRow.end += static_cast<int>(codes.size());
-        std::memcpy(entryCells(0) + column, codes.data(), codes.size());
+        copyShort(entryCells(0) + column, codes.data(), codes.size());
         return;
     }
     writeEntryCellsElsewhere(row, column, codes);
@@ -96,7 +97,7 @@ void StreamDisplay::writeAsciiCells(int row, int column, std::span<const std::ui
     }
     // Each code is its own UTF-8 form.
     char* const out = pending_.room(codes.size());
-    std::memcpy(out, codes.data(), codes.size());
+    copyShort(out, codes.data(), codes.size());
     pending_.extend(out + codes.size());
     if (pending_.size() >= kFlushThreshold) flush();
 }
