@@ -1,23 +1,8 @@
 #include "platform/StreamKeyDecoder.h"
 
-#include <algorithm>
-#include <array>
-
 #include "platform/Cp437.h"
 
 namespace lifeexp {
-namespace {
-
-// The bytes that are, on their own, the character of their own code.
-constexpr std::array<bool, 256> kTypedAsItself = [] {
-    std::array<bool, 256> typed{};
-    for (std::size_t byte = 0; byte < 0x80; ++byte) {
-        typed[byte] = streamAsciiKey(static_cast<std::uint8_t>(byte)).name == KeyName::Character;
-    }
-    return typed;
-}();
-
-}  // namespace
 
 std::optional<Key> StreamKeyDecoder::nextAfterChecks(std::span<const std::uint8_t>& bytes) {
     for (;;) {
@@ -47,18 +32,6 @@ std::optional<Key> StreamKeyDecoder::nextAfterChecks(std::span<const std::uint8_
         }
         refusePending();  // a character that code page 437 lacks
     }
-}
-
-std::span<const std::uint8_t> StreamKeyDecoder::takeCharacterRun(
-    std::span<const std::uint8_t>& bytes, std::size_t most) {
-    if ((refusalsOwed_ | pendingLength_) != 0) return {};
-    const std::size_t limit = std::min(most, bytes.size());
-    std::size_t length = 0;
-    while (length < limit && kTypedAsItself[bytes[length]]) ++length;
-    if (length > 0) afterCarriageReturn_ = false;
-    const std::span<const std::uint8_t> run = bytes.first(length);
-    bytes = bytes.subspan(length);
-    return run;
 }
 
 std::optional<Key> StreamKeyDecoder::decodeLead(std::uint8_t byte) {
