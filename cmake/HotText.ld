@@ -14,7 +14,6 @@ SECTIONS
   {
     *(.text.unlikely._ZN7lifeexp13Questionnaire3runERNS_7ConsoleE)
     *(.text.unlikely._ZN7lifeexp10runProgramERNS_7ConsoleERNS_4FlowE)
-    *(.text.unlikely._ZN7lifeexp9LineEntry6handleERKNS_3KeyE)
     *(.text.unlikely._ZN7lifeexp9enterLineB5cxx11ERNS_6ScreenERNS_9KeySourceE)
     *(.text.unlikely._ZN7lifeexp6detail7stopForENS_10RealStatusE)
     *(.text.startup.main)
@@ -72,7 +71,6 @@ SECTIONS
     *(.text._ZN7lifeexp13StreamDisplay8endEntryEv)
     *(.text._ZN7lifeexp13StreamDisplay6finishEv)
     *(.text._ZNSt6vectorIN7lifeexp13StreamDisplay8EntryRowESaIS2_EE17_M_default_appendEm)
-    *(.text._ZNSt6vectorIhSaIhEE17_M_default_appendEm)
     *(.text._ZN7lifeexp13StreamDisplay13reachEntryRowEi)
     *(.text._ZN7lifeexp13StreamDisplay9writeCellEiih)
     *(.text._ZN7lifeexp13StreamDisplay10writeCellsEiiSt4spanIKhLm18446744073709551615EE)
@@ -106,7 +104,6 @@ SECTIONS
     *(.text._ZN7lifeexp9LineEntry14deleteAtCursorEv)
     *(.text._ZN7lifeexp9LineEntry3endEv)
     *(.text._ZN7lifeexp9LineEntry10eraseToEndEv)
-    *(.text._ZN7lifeexp9LineEntry6handleERKNS_3KeyE)
     *(.text._ZN7lifeexp9enterLineB5cxx11ERNS_6ScreenERNS_9KeySourceE)
     *(.text._ZN7lifeexp12_GLOBAL__N_17valueOfERKNS0_7DecimalE)
     *(.text._ZN7lifeexp12_GLOBAL__N_17readEndERNS0_7ScannerERNS0_7DecimalE)
@@ -269,11 +266,14 @@ SECTIONS
     *(.text._Znam)
     *(.text._ZN7lifeexp15StreamKeySource11nextKeyReadEv)
     *(.text._ZN7lifeexp13StreamDisplay15writeAsciiCellsEiiSt4spanIKhLm18446744073709551615EE)
-    *(.text._ZN7lifeexp13StreamDisplay13writeEntryRowEm)
     *(.text._ZN7lifeexp6Screen15putGlyphsInRowsESt4spanIKhLm18446744073709551615EE)
     *(.text._ZN7lifeexp13StreamDisplay24writeEntryCellsElsewhereEiiSt4spanIKhLm18446744073709551615EE)
     *(.text._ZN7lifeexp9LineEntry20takeKeysUntilEnteredEv)
     *(.text._ZN7lifeexp12_GLOBAL__N_115copyMixedGlyphsEPhPKhmm)
+    *(.text.unlikely._ZN7lifeexp9LineEntry6handleENS_3KeyE)
+    *(.text._ZN7lifeexp13StreamDisplay5flushEv)
+    *(.text._ZNSt6vectorIhSaIhEE14_M_fill_insertEN9__gnu_cxx17__normal_iteratorIPhS1_EEmRKh)
+    *(.text._ZN7lifeexp9LineEntry6handleENS_3KeyE)
   }
 }
 INSERT BEFORE .text;
