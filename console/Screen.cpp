@@ -231,8 +231,9 @@ void Screen::advanceLine() {
     const int from = row_;
     column_ = 0;
     if (row_ == kTextRows) {
-        // Row 1 is lost; its cells, blanked, are the new row 24.
-        std::uint8_t* const lost = cells_.data() + rowStart(1);
+        // Row 1 is lost; its cells, blanked, are the new row 24. They start
+        // at firstRow_ itself, without rowStart's wrap.
+        std::uint8_t* const lost = cells_.data() + static_cast<std::size_t>(firstRow_ * width_);
         // The common width as a constant: a few stores instead of a call.
         if (width_ == 80) {
             std::memset(lost, kBlank, 80);
