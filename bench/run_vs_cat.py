@@ -53,7 +53,9 @@ PEAK_RUNS = 21
 STATIC_FORMS = ("lifeexp-static",)
 STARTUP = (("C dynamic", "c_startup_dynamic"), ("C static", "c_startup_static"),
            ("C static-pie", "c_startup_static_pie"))
-GOALS = {"floor": 1.25, "cat": 1.0}
+# The goal of each ratio, by case and by the program beside: a complete run
+# at the floor and at cat; refused answers at twice cat at most.
+GOALS = {True: {"floor": 1.25, "cat": 1.0}, False: {"cat": 2.0}}
 
 
 def spawn(argv, stdin_path, stdout_path, env):
@@ -191,11 +193,11 @@ def main():
                 for label, program in STARTUP:
                     if os.path.exists(os.path.join(bench, program)):
                         programs[label] = ([os.path.join(bench, program)], os.devnull)
-            cases.append((name, os.path.getsize(transcript), programs))
+            cases.append((name, os.path.getsize(transcript), programs, GOALS[complete]))
 
         print(f"locale: LC_ALL={args.locale}; {os.cpu_count()} cores; load before: {load()}")
         results = []
-        for name, size, programs in cases:
+        for name, size, programs, goals in cases:
             times, faults = interleaved_times(programs, args.rounds, env)
             spreads = {p: exact_peaks(argv, stdin, env) for p, (argv, stdin) in programs.items()}
             peaks = {p: spread[1] if spread else None for p, spread in spreads.items()}
@@ -203,14 +205,14 @@ def main():
                       for p, (argv, stdin) in programs.items()}
             counts = {p: instructions(argv, stdin, env, tmp) if count_instructions else None
                       for p, (argv, stdin) in programs.items()}
-            results.append((name, size, times, faults, spreads, peaks, rusage, counts))
+            results.append((name, size, times, faults, spreads, peaks, rusage, counts, goals))
         print(f"load after: {load()}")
         print(f"{args.rounds} rounds, interleaved; times in ms: median (q1-q3); ratios per "
               "round: median (q1-q3); peak resident set in KiB, exact: median (q1-q3) of "
               f"{PEAK_RUNS} runs, then GNU time's %M; page faults of a run (median)")
-        if all(p is None for *_, peaks, _, _ in results for p in peaks.values()):
+        if all(p is None for *_, peaks, _, _, _ in results for p in peaks.values()):
             print("ptrace is not allowed here: no exact peaks")
-        for name, size, times, faults, spreads, peaks, rusage, counts in results:
+        for name, size, times, faults, spreads, peaks, rusage, counts, goals in results:
             print(f"\n{name}: {size} bytes out")
             for program, values in times.items():
                 q1, median, q3 = quartiles(values)
@@ -231,7 +233,7 @@ def main():
                     count = (f", instructions {counts[form] / counts[other]:.2f}"
                              if counts[other] else "")
                     print(f"  {form + ' / ' + other:<22} time {median:.2f} ({q1:.2f}-{q3:.2f})"
-                          f"{memory}{count}; goal <= {GOALS[other]:g}")
+                          f"{memory}{count}; goal <= {goals[other]:g}")
 
 
 if __name__ == "__main__":
