@@ -49,8 +49,9 @@ public:
     // codes, up to the first key that is anything else or would need a wait.
     // The codes stay valid until the next call. None while an interrupt is
     // noted, so that nextKey() gives the Break first. A source may always give
-    // none; its keys then come one by one.
-    virtual std::span<const std::uint8_t> takeCharacterRun(std::size_t /*most*/) { return {}; }
+    // none; its keys then come one by one (the default, out of line, so that
+    // a caller does not test for it before each call).
+    virtual std::span<const std::uint8_t> takeCharacterRun(std::size_t most);
 };
 
 }  // namespace lifeexp
