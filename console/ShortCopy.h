@@ -24,11 +24,14 @@ void copyEnds(unsigned char* out, const unsigned char* in, std::size_t size) {
 
 }  // namespace detail
 
+// The longest copy done inline.
+inline constexpr std::size_t kShortCopyMax = 32;
+
 inline void copyShort(void* to, const void* from, std::size_t size) {
     auto* const out = static_cast<unsigned char*>(to);
     const auto* const in = static_cast<const unsigned char*>(from);
     if (size >= 16) {
-        if (size <= 32) {
+        if (size <= kShortCopyMax) {
             detail::copyEnds<16>(out, in, size);
         } else {
             std::memcpy(out, in, size);

@@ -42,6 +42,9 @@ public:
         return bytes_.get() + size_;
     }
     void extend(const char* end) { size_ = static_cast<std::size_t>(end - bytes_.get()); }
+    // Whether `size` more bytes fit without growing; where they go then.
+    bool fits(std::size_t size) const { return capacity_ - size_ >= size; }
+    char* end() { return bytes_.get() + size_; }
     void push(char byte) {
         *room(1) = byte;
         ++size_;

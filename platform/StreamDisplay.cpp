@@ -95,9 +95,22 @@ void StreamDisplay::writeAsciiCells(int row, int column, std::span<const std::ui
         writeEntryCells(row, column, codes);
         return;
     }
-    // Each code is its own UTF-8 form.
-    char* const out = pending_.room(codes.size());
+    // Each code is its own UTF-8 form. A text of a prompt's length where the
+    // buffer has room for it is copied here with nothing to keep across a
+    // call; any other by appendAscii.
+    if (codes.size() > kShortCopyMax || !pending_.fits(codes.size())) {
+        appendAscii(codes);
+        return;
+    }
+    char* const out = pending_.end();
     copyShort(out, codes.data(), codes.size());
+    pending_.extend(out + codes.size());
+    if (pending_.size() >= kFlushThreshold) flush();
+}
+
+void StreamDisplay::appendAscii(std::span<const std::uint8_t> codes) {
+    char* const out = pending_.room(codes.size());
+    std::memcpy(out, codes.data(), codes.size());
     pending_.extend(out + codes.size());
     if (pending_.size() >= kFlushThreshold) flush();
 }

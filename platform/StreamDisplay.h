@@ -67,6 +67,9 @@ private:
     void writeEntryCells(int row, int column, std::span<const std::uint8_t> codes);
     [[gnu::noinline]] void writeEntryCellsElsewhere(int row, int column,
                                                     std::span<const std::uint8_t> codes);
+    // writeAsciiCells outside an entry for a long run, or one the buffer has
+    // to grow for. Out of line, so that a short one saves no registers.
+    [[gnu::noinline]] void appendAscii(std::span<const std::uint8_t> codes);
     void reachEntryRow(int row);
     std::uint8_t* entryCells(std::size_t row) {
         return entryCells_.data() + row * static_cast<std::size_t>(width_);
