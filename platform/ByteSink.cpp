@@ -37,4 +37,9 @@ void OutputBuffer::grow(std::size_t size) {
     capacity_ = capacity;
 }
 
+void OutputBuffer::growAndPush(char byte) {
+    grow(1);
+    bytes_[size_++] = byte;
+}
+
 }  // namespace lifeexp

@@ -46,8 +46,11 @@ public:
     bool fits(std::size_t size) const { return capacity_ - size_ >= size; }
     char* end() { return bytes_.get() + size_; }
     void push(char byte) {
-        *room(1) = byte;
-        ++size_;
+        if (size_ == capacity_) {
+            growAndPush(byte);
+            return;
+        }
+        bytes_[size_++] = byte;
     }
 
     std::size_t size() const { return size_; }
@@ -57,6 +60,8 @@ public:
 
 private:
     void grow(std::size_t size);
+    // push when full. Out of line, so that a push saves no registers.
+    [[gnu::noinline]] void growAndPush(char byte);
 
     std::unique_ptr<char[]> bytes_;
     std::size_t size_ = 0;
