@@ -153,11 +153,15 @@ void StreamDisplay::beginEntry(int row, int column) {
     entryRows_[0] = EntryRow{column, column};
 }
 
+inline std::size_t StreamDisplay::entryRowRoom() const {
+    return cp437GlyphsRoom(static_cast<std::size_t>(width_)) + kWordBytes;
+}
+
 inline void StreamDisplay::writeEntryRow(std::size_t index) {
     const EntryRow& entryRow = entryRows_[index];
     const std::uint8_t* const cells = entryCells(index) + entryRow.firstColumn;
     const auto size = static_cast<std::size_t>(entryRow.end - entryRow.firstColumn);
-    char* const out = pending_.room(cp437GlyphsRoom(size) + kWordBytes);
+    char* const out = pending_.end();
     // Printable ASCII, what is typed nearly always, is its own UTF-8 form: a
     // word at a time, the last read over the row's end (whatever the cells
     // there hold, only the row's own are kept). From the first other word on
@@ -167,7 +171,7 @@ inline void StreamDisplay::writeEntryRow(std::size_t index) {
         std::uint64_t word;
         std::memcpy(&word, cells + done, sizeof word);
         if (!allPrintableAscii(word)) {
-            pending_.extend(putCp437Glyphs(out + done, {cells + done, size - done}));
+            writeEntryGlyphs(out + done, {cells + done, size - done});
             return;
         }
         std::memcpy(out + done, &word, sizeof word);
@@ -176,11 +180,15 @@ inline void StreamDisplay::writeEntryRow(std::size_t index) {
 }
 
 void StreamDisplay::endEntry() {
-    writeEntryRow(0);
-    // Most entries end on the row they began on.
-    if (entryCursorRow_ != entryTopRow_) writeEntryRowsBelow();
     inEntry_ = false;
     entryRowCount_ = 0;
+    // Most entries end on the row they began on, where the buffer has room
+    // for it.
+    if (entryCursorRow_ != entryTopRow_ || !pending_.fits(entryRowRoom())) {
+        writeEntryRows();
+        return;
+    }
+    writeEntryRow(0);
 }
 
 void StreamDisplay::finish() {
@@ -189,10 +197,15 @@ void StreamDisplay::finish() {
     flush();
 }
 
-void StreamDisplay::writeEntryRowsBelow() {
+void StreamDisplay::writeEntryGlyphs(char* out, std::span<const std::uint8_t> cells) {
+    pending_.extend(putCp437Glyphs(out, cells));
+}
+
+void StreamDisplay::writeEntryRows() {
     const auto rows = static_cast<std::size_t>(entryCursorRow_ - entryTopRow_) + 1;
-    for (std::size_t i = 1; i < rows; ++i) {
-        pending_.push('\n');
+    for (std::size_t i = 0; i < rows; ++i) {
+        if (i > 0) pending_.push('\n');
+        pending_.room(entryRowRoom());
         writeEntryRow(i);
     }
 }

@@ -74,10 +74,19 @@ private:
     std::uint8_t* entryCells(std::size_t row) {
         return entryCells_.data() + row * static_cast<std::size_t>(width_);
     }
-    void writeEntryRow(std::size_t index);  // its cells from its first column on
-    // The rows after the first down to the cursor's, each after a "\n". Out
-    // of line, as most entries end on the row they began on.
-    [[gnu::noinline]] void writeEntryRowsBelow();
+    // Its cells from its first column on, into the room the buffer has for
+    // them (entryRowRoom).
+    void writeEntryRow(std::size_t index);
+    // What writeEntryRow may write, at most: a row's glyphs, and the bytes of
+    // its last word past them.
+    std::size_t entryRowRoom() const;
+    // writeEntryRow from the first word that is not all printable ASCII on, at
+    // `out`. Out of line, so that a typed word saves no registers.
+    [[gnu::noinline]] void writeEntryGlyphs(char* out, std::span<const std::uint8_t> cells);
+    // The rows from the first down to the cursor's, one "\n" between two,
+    // each with room made for it. Out of line, as most entries end on the row
+    // they began on, with room for it at hand.
+    [[gnu::noinline]] void writeEntryRows();
     void flush();
 
     ByteSink& sink_;
