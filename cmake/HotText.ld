@@ -257,7 +257,6 @@ SECTIONS
     *(.text._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE9_M_mutateEmmPKcm)
     *(.text._ZN7lifeexp6Script9printItemEiSt17basic_string_viewIcSt11char_traitsIcEE)
     *(.text._ZN7lifeexp14putCp437GlyphsEPcSt4spanIKhLm18446744073709551615EE)
-    *(.text._ZN7lifeexp16StreamKeyDecoder16takeCharacterRunERSt4spanIKhLm18446744073709551615EEm)
     *(.text._ZN7lifeexp16StreamKeyDecoder15nextAfterChecksERSt4spanIKhLm18446744073709551615EE)
     *(.text._ZN7lifeexp16StreamKeyDecoder6finishEv)
     *(.text._ZN7lifeexp15StreamKeySource16takeCharacterRunEm)
@@ -274,6 +273,7 @@ SECTIONS
     *(.text._ZN7lifeexp13StreamDisplay5flushEv)
     *(.text._ZNSt6vectorIhSaIhEE14_M_fill_insertEN9__gnu_cxx17__normal_iteratorIPhS1_EEmRKh)
     *(.text._ZN7lifeexp9LineEntry6handleENS_3KeyE)
+    *(.text._ZN7lifeexp13StreamDisplay11appendAsciiESt4spanIKhLm18446744073709551615EE)
   }
 }
 INSERT BEFORE .text;
