@@ -15,11 +15,6 @@ public:
         inputEnded_ = key.name == KeyName::EndOfInput;
         return key;
     }
-    std::span<const std::uint8_t> takeCharacterRun(std::size_t most) override {
-        const std::span<const std::uint8_t> run = keys_.takeCharacterRun(most);
-        if (!run.empty()) inputEnded_ = false;
-        return run;
-    }
 
     // The last key given was the end of the input.
     bool inputEnded() const { return inputEnded_; }

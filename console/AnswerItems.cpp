@@ -38,10 +38,6 @@ TextItem takeTextItem(std::string_view line) {
 }
 
 NumberAnswer takeNumberAnswer(std::string_view line) {
-    // A word ("forty") is refused without the call: the reading would end at
-    // its first character, which is no blank and no end mark.
-    if (!line.empty() && !mayBeginNumber(line.front()) && line.front() != '\0')
-        return {Verdict::Refused, Real()};
     // The number's reading stops at the end mark by itself.
     const ParsedNumber number = parseNumber(line, 0);
     if (number.overflow) return {Verdict::Overflow, Real()};

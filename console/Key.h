@@ -3,9 +3,7 @@
 // stream) into these keys; the line entry never sees raw bytes.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <span>
 
 namespace lifeexp {
 
@@ -43,15 +41,6 @@ class KeySource {
 public:
     virtual ~KeySource() = default;
     virtual Key nextKey() = 0;
-
-    // The Character keys next in line that are already at hand, at most
-    // `most` of them, taken as nextKey() would give them one by one: their
-    // codes, up to the first key that is anything else or would need a wait.
-    // The codes stay valid until the next call. None while an interrupt is
-    // noted, so that nextKey() gives the Break first. A source may always give
-    // none; its keys then come one by one (the default, out of line, so that
-    // a caller does not test for it before each call).
-    virtual std::span<const std::uint8_t> takeCharacterRun(std::size_t most);
 };
 
 }  // namespace lifeexp

@@ -8,6 +8,13 @@
 
 namespace lifeexp {
 
+LineEntry::LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {
+    state_.beginRow = screen.row();
+    state_.startColumn = screen.column();
+    state_.scrollsAtBegin = screen.scrollCount();
+    screen_.display().beginEntry(state_.beginRow, state_.startColumn);
+}
+
 std::string LineEntry::read() & {
     takeKeysUntilEntered();
     return state_.line;
@@ -16,22 +23,6 @@ std::string LineEntry::read() & {
 std::string LineEntry::read() && {
     takeKeysUntilEntered();
     return std::move(state_.line);
-}
-
-inline void LineEntry::enterTypedRun() {
-    // At the end of the line a typed character, in either mode, lengthens the
-    // line by the one cell under the cursor. So the characters typed there
-    // that are already at hand (none of them needs a key wait) are taken at
-    // once, up to the line's limit (beyond it each is refused on its own), and
-    // go on the screen as one run.
-    EntryState& s = state_;
-    if (s.cursor != s.line.size() || s.line.size() == kMaxLineLength) return;
-    const std::span<const std::uint8_t> run =
-        keys_.takeCharacterRun(kMaxLineLength - s.line.size());
-    if (run.empty()) return;
-    s.line.append(reinterpret_cast<const char*>(run.data()), run.size());
-    screen_.putGlyphs(run);
-    s.cursor = s.line.size();
 }
 
 void LineEntry::placeCursorAt(std::size_t index) {
@@ -54,7 +45,7 @@ LineEntry::Cell LineEntry::cellOf(std::size_t index) const {
     return {startRow() + offset / width, offset % width};
 }
 
-inline Key LineEntry::awaitKey() {
+Key LineEntry::awaitKey() {
     Display& display = screen_.display();
     display.awaitKey(state_.insert ? CursorShape::Block : CursorShape::Underline);
     const Key key = keys_.nextKey();
@@ -63,17 +54,7 @@ inline Key LineEntry::awaitKey() {
 }
 
 void LineEntry::takeKeysUntilEntered() {
-    for (;;) {
-        enterTypedRun();
-        // Enter, which most often follows the run, without the switch.
-        const Key key = awaitKey();
-        if (key.name == KeyName::Enter) {
-            end();
-            return;
-        }
-        if (handle(key)) return;
-        placeCursorAt(state_.cursor);
-    }
+    while (!handle(awaitKey())) placeCursorAt(state_.cursor);
 }
 
 bool LineEntry::handle(Key key) {

@@ -35,13 +35,8 @@ class LineEntry {
     };
 
 public:
-    // The entry begins at the screen's cursor. Inline, as every answer makes one.
-    LineEntry(Screen& screen, KeySource& keys) : screen_(screen), keys_(keys) {
-        state_.beginRow = screen.row();
-        state_.startColumn = screen.column();
-        state_.scrollsAtBegin = screen.scrollCount();
-        screen_.display().beginEntry(state_.beginRow, state_.startColumn);
-    }
+    // The entry begins at the screen's cursor.
+    LineEntry(Screen& screen, KeySource& keys);
 
     // Takes keys until Enter and returns the whole line, with the cursor left
     // behind its last character. Ctrl-C (or an exhausted input on an empty
@@ -63,9 +58,6 @@ private:
     Key awaitKey();
     // Returns true when the key ends the entry.
     bool handle(Key key);
-
-    // The characters typed at the end of the line that are at hand, at once.
-    void enterTypedRun();
 
     // One function per key of the editor.
     void enterCharacter(std::uint8_t code);

@@ -25,31 +25,4 @@ struct ParsedNumber {
 // characters: whatever does not belong to the number is left for the caller.
 ParsedNumber parseNumber(std::string_view text, std::size_t position);
 
-// Whether a number's text can begin with `c`: a blank (skipped), a sign, a
-// digit, a point, "&", or an end character or an exponent's letter (taken
-// even behind no digit). At any other character parseNumber finds no number,
-// after all of its checks: a caller that meets words often (a refused answer's
-// "forty") can tell them first.
-constexpr bool mayBeginNumber(char c) {
-    switch (c) {
-        case ' ':
-        case '\t':
-        case '\n':
-        case '+':
-        case '-':
-        case '.':
-        case '&':
-        case '%':
-        case '#':
-        case '!':
-        case 'E':
-        case 'e':
-        case 'D':
-        case 'd':
-            return true;
-        default:
-            return c >= '0' && c <= '9';
-    }
-}
-
 }  // namespace lifeexp

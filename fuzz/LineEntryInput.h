@@ -5,11 +5,9 @@
 // chooses the start's row, the third its column.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "console/Display.h"
 #include "console/Key.h"
@@ -56,42 +54,21 @@ public:
     Screen screen;
 };
 
-// An entry's keys from its bytes, one by one (as a terminal gives them), or
-// with the characters next in line also handed out as runs: at most as many
-// as are at hand before the next multiple of `chunk` keys, as the end of a
-// read bounds a stream's.
+// An entry's keys from its bytes, one by one.
 class InputKeys : public KeySource {
 public:
-    // `chunk`: 0 for keys one by one.
-    InputKeys(std::span<const std::uint8_t> bytes, std::size_t chunk)
-        : bytes_(bytes), chunk_(chunk) {}
+    explicit InputKeys(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
     Key nextKey() override {
         if (next_ == bytes_.size()) return {KeyName::EndOfInput, 0};
         return decodeKey(bytes_[next_++]);
     }
 
-    std::span<const std::uint8_t> takeCharacterRun(std::size_t most) override {
-        run_.clear();
-        if (chunk_ == 0) return {};
-        const std::size_t atHand = std::min(bytes_.size(), (next_ / chunk_ + 1) * chunk_);
-        while (run_.size() < most && next_ < atHand) {
-            const Key key = decodeKey(bytes_[next_]);
-            if (key.name != KeyName::Character) break;
-            run_.push_back(key.code);
-            ++next_;
-        }
-        return run_;
-    }
-
-    bool takesRuns() const { return chunk_ != 0; }
     std::size_t used() const { return next_; }  // the keys taken so far
 
 private:
     std::span<const std::uint8_t> bytes_;
-    std::size_t chunk_;
     std::size_t next_ = 0;
-    std::vector<std::uint8_t> run_;
 };
 
 }  // namespace lifeexp::fuzzing

@@ -13,12 +13,6 @@
 // was compared before, or drawn before the entry began, and has not been
 // written since, nor has what it should show changed. The whole screen is
 // compared after a key that scrolled the text area, and when the entry ends.
-//
-// An entry's keys come one by one, or with the characters next in line also
-// as runs, as bit 1 of its first byte says; for runs, the bits above it are
-// the chunk's size (0: the whole input at hand). A run is checked as one key
-// is. That runs enter what the same keys enter one by one is
-// line_entry_runs_fuzz's to check.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -94,9 +88,8 @@ CHECKS_ONLY int linearOf(const LineEntry& entry, int width, std::size_t index) {
 
 class CheckedKeys final : public fuzzing::InputKeys {
 public:
-    CheckedKeys(std::span<const std::uint8_t> bytes, std::size_t chunk, Screen& screen,
-                FakeDisplay& display)
-        : InputKeys(bytes, chunk), screen_(screen), display_(display) {
+    CheckedKeys(std::span<const std::uint8_t> bytes, Screen& screen, FakeDisplay& display)
+        : InputKeys(bytes), screen_(screen), display_(display) {
         forget();  // the prompt's cells are the fuzzer's own; the entry's changes count
     }
 
@@ -105,12 +98,6 @@ public:
         checkKeyWait();
         checkLastKeys();
         return InputKeys::nextKey();
-    }
-
-    // Asked by the entry before its key wait, when the cursor is at the end.
-    std::span<const std::uint8_t> takeCharacterRun(std::size_t most) override {
-        if (takesRuns()) checkLastKeys();
-        return InputKeys::takeCharacterRun(most);
     }
 
     // Everything that must hold between keys; the whole screen compared, or
@@ -191,13 +178,6 @@ private:
     int tonesBefore_ = 0;
 };
 
-// How an entry's keys come, from its first byte: 0 for one by one, else the
-// chunk that bounds its runs.
-std::size_t chunkOf(const std::uint8_t* data, std::size_t size) {
-    if ((data[0] & 2) == 0) return 0;
-    return data[0] >> 2 == 0 ? size : data[0] >> 2;
-}
-
 // One entry on a fresh screen; returns how many bytes it used.
 std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
     if (size < fuzzing::kEntryHeader) return size;
@@ -206,7 +186,7 @@ std::size_t runOneEntry(const std::uint8_t* data, std::size_t size) {
     FakeDisplay& display = fresh.display;
     const std::span<const std::uint8_t> keyBytes(data + fuzzing::kEntryHeader,
                                                  size - fuzzing::kEntryHeader);
-    CheckedKeys keys(keyBytes, chunkOf(data, size), screen, display);
+    CheckedKeys keys(keyBytes, screen, display);
     LineEntry entry(screen, keys);
     keys.entry = &entry;
     bool entered = true;

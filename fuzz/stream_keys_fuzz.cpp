@@ -6,9 +6,8 @@
 //   table; Refused is 0, a refused control byte, or a byte of 128 or more at
 //   which no glyph's UTF-8 form begins;
 // so every byte is consumed exactly once. Keys given before the input ends
-// never change when more input follows. Taken as runs wherever one can begin
-// (at most as many as the first byte says), from pieces of the input as reads
-// bring them (as long as the last byte says), they are the same keys.
+// never change when more input follows. Decoded from pieces of the input as
+// reads bring them (as long as the last byte says), they are the same keys.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -158,21 +157,14 @@ std::vector<Key> decode(std::string_view bytes, bool finish) {
     return keys;
 }
 
-std::vector<Key> decodeInRuns(std::string_view input, std::size_t most, std::size_t piece) {
+std::vector<Key> decodeInPieces(std::string_view input, std::size_t piece) {
     lifeexp::StreamKeyDecoder decoder;
     std::vector<Key> keys;
     for (std::size_t at = 0; at < input.size(); at += piece) {
         const std::string_view part = input.substr(at, piece);
         std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(part.data()),
                                             part.size());
-        for (;;) {
-            const std::span<const std::uint8_t> run = decoder.takeCharacterRun(bytes, most);
-            check(run.size() <= most);
-            for (const std::uint8_t code : run) keys.push_back(lifeexp::character(code));
-            const std::optional<Key> key = decoder.next(bytes);
-            if (!key) break;
-            keys.push_back(*key);
-        }
+        while (const std::optional<Key> key = decoder.next(bytes)) keys.push_back(*key);
         check(bytes.empty());
     }
     decoder.finish(keys);
@@ -199,9 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 0; i < early.size(); ++i) check(early[i] == keys[i]);
     }
     if (size > 0) {
-        const std::size_t most = data[0] % 16;
         const std::size_t piece = data[size - 1] % 32 + 1;
-        check(decodeInRuns(input, most, piece) == keys);
+        check(decodeInPieces(input, piece) == keys);
     }
     return 0;
 }

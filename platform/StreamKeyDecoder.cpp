@@ -4,7 +4,7 @@
 
 namespace lifeexp {
 
-std::optional<Key> StreamKeyDecoder::nextAfterChecks(std::span<const std::uint8_t>& bytes) {
+std::optional<Key> StreamKeyDecoder::next(std::span<const std::uint8_t>& bytes) {
     for (;;) {
         if (refusalsOwed_ > 0) {
             --refusalsOwed_;

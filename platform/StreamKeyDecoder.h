@@ -5,9 +5,6 @@
 // other byte of 128 or more, and the byte 0, is a refused key.
 #pragma once
 
-#include <algorithm>
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -27,34 +24,7 @@ class StreamKeyDecoder {
 public:
     // The next key, from the front of `bytes`, which moves on past the bytes
     // the key took; nothing when they ran out before a key was complete.
-    std::optional<Key> next(std::span<const std::uint8_t>& bytes) {
-        // The common case without a call: a byte below 128, nothing pending.
-        if ((refusalsOwed_ | pendingLength_) == 0 && !bytes.empty() && bytes.front() < 0x80) {
-            const std::uint8_t byte = bytes.front();
-            const bool lineFeedOfEnter = byte == kLineFeed && afterCarriageReturn_;
-            afterCarriageReturn_ = byte == kCarriageReturn;
-            bytes = bytes.subspan(1);
-            if (!lineFeedOfEnter) return streamAsciiKey(byte);
-        }
-        return nextAfterChecks(bytes);
-    }
-
-    // The keys from the front of `bytes` on that are a byte typed as itself
-    // (printable ASCII, and the control codes that the key table types), at
-    // most `most`: taken as next() would take them, and given as those bytes,
-    // which are their codes. None while a UTF-8 sequence is unfinished or its
-    // refusals are still to come. Inline: a typed answer is taken as one.
-    std::span<const std::uint8_t> takeCharacterRun(std::span<const std::uint8_t>& bytes,
-                                                   std::size_t most) {
-        if ((refusalsOwed_ | pendingLength_) != 0) return {};
-        const std::size_t limit = std::min(most, bytes.size());
-        std::size_t length = 0;
-        while (length < limit && kTypedAsItself[bytes[length]]) ++length;
-        if (length > 0) afterCarriageReturn_ = false;
-        const std::span<const std::uint8_t> run = bytes.first(length);
-        bytes = bytes.subspan(length);
-        return run;
-    }
+    std::optional<Key> next(std::span<const std::uint8_t>& bytes);
 
     // The input has ended: next() gives the bytes of an unfinished sequence
     // as refused keys, and then nothing.
@@ -68,18 +38,8 @@ public:
 private:
     static constexpr std::uint8_t kCarriageReturn = 13;
 
-    // The bytes that are, on their own, the character of their own code.
-    static constexpr std::array<bool, 256> kTypedAsItself = [] {
-        std::array<bool, 256> typed{};
-        for (std::size_t byte = 0; byte < 0x80; ++byte) {
-            typed[byte] =
-                streamAsciiKey(static_cast<std::uint8_t>(byte)).name == KeyName::Character;
-        }
-        return typed;
-    }();
-
-    // next() in full.
-    std::optional<Key> nextAfterChecks(std::span<const std::uint8_t>& bytes);
+    // The key of a byte that begins one; nothing for the lead of a UTF-8
+    // sequence, and for an LF that belongs to the CR before it.
     std::optional<Key> decodeLead(std::uint8_t byte);
     void refusePending();
 

@@ -14,21 +14,11 @@ Key StreamKeySource::nextKey() {
     // The flag alone first: keys already read need no system call.
     if (interruptPending() && takeInterrupt()) return named(KeyName::Break);
     // Keys are decoded from the bytes read as they are asked for.
-    if (const std::optional<Key> key = decoder_.next(unread_)) return *key;
-    return nextKeyRead();
-}
-
-Key StreamKeySource::nextKeyRead() {
     for (;;) {
+        if (const std::optional<Key> key = decoder_.next(unread_)) return *key;
         if (ended_) return named(KeyName::EndOfInput);
         if (!fill()) return named(KeyName::Break);
-        if (const std::optional<Key> key = decoder_.next(unread_)) return *key;
     }
-}
-
-std::span<const std::uint8_t> StreamKeySource::takeCharacterRun(std::size_t most) {
-    if (interruptPending()) return {};
-    return decoder_.takeCharacterRun(unread_, most);
 }
 
 bool StreamKeySource::fill() {

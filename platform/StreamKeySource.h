@@ -30,16 +30,12 @@ public:
     explicit StreamKeySource(int fd, std::function<void()> beforeWait = {})
         : fd_(fd), beforeWait_(std::move(beforeWait)) {}
     Key nextKey() override;
-    // The characters typed as themselves next in the bytes already read.
-    std::span<const std::uint8_t> takeCharacterRun(std::size_t most) override;
 
     // The errno of the failure that ended the input; 0 when it ended (or has
     // not yet) as a stream ends.
     int readError() const { return readError_; }
 
 private:
-    // The next key once the bytes read are used up: from the next read.
-    Key nextKeyRead();
     // Reads once more (waiting if none is there) until bytes come or the
     // input ends; false when an interrupt came first.
     bool fill();

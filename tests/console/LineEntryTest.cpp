@@ -2,7 +2,6 @@
 // shows afterwards. Scripts use the key names of support/FakeDisplay.h.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,10 @@ std::string repeat(std::string_view piece, int times) {
     return out;
 }
 
-using Typing = ScriptedKeys::Typing;
-
 // A screen with `before` written on it, then one entry played from `script`.
 struct Entry {
-    Entry(int width, std::string_view before, std::string_view script,
-          Typing typing = Typing::OneByOne)
-        : display(width), screen(display), keys(script, typing) {
+    Entry(int width, std::string_view before, std::string_view script)
+        : display(width), screen(display), keys(script) {
         screen.clear();
         screen.writeText(before);
     }
@@ -53,19 +49,16 @@ struct EditCase {
 const std::string kDigits40 = repeat("0123456789", 4);
 
 // The entry reads the case's line, shows its rows (when given), sounds its
-// refusal tones and no bell, and takes every key of the script, with the
-// characters typed one by one and in runs alike.
+// refusal tones and no bell, and takes every key of the script.
 void checkEdit(const EditCase& c) {
-    for (const Typing typing : {Typing::OneByOne, Typing::InRuns}) {
-        Entry e(c.width, c.before, c.script, typing);
-        EXPECT_EQ(e.read(), c.line) << c.what;
-        if (!c.rows.empty()) {
-            EXPECT_EQ(e.display.rows(), c.rows) << c.what;
-        }
-        EXPECT_EQ(e.display.tones, c.tones) << c.what;
-        EXPECT_EQ(e.display.bells, 0) << c.what;
-        EXPECT_TRUE(e.keys.usedUp()) << c.what;
+    Entry e(c.width, c.before, c.script);
+    EXPECT_EQ(e.read(), c.line) << c.what;
+    if (!c.rows.empty()) {
+        EXPECT_EQ(e.display.rows(), c.rows) << c.what;
     }
+    EXPECT_EQ(e.display.tones, c.tones) << c.what;
+    EXPECT_EQ(e.display.bells, 0) << c.what;
+    EXPECT_TRUE(e.keys.usedUp()) << c.what;
 }
 
 TEST(LineEntry, EditingKeys) {
@@ -191,72 +184,6 @@ TEST(LineEntry, TheLineHoldsAtMost255Characters) {
         EXPECT_EQ(e.display.tones, c.tones) << c.what;
         // Nothing refused reached the screen: row 4 holds the line's last 15.
         EXPECT_EQ(e.display.rows().at(3), c.line.substr(240)) << c.what;
-    }
-}
-
-// Everything an entry leaves behind: the line (none after the break), every
-// cell and line advance in the order written, the rows, the tones, the
-// scrolls, the cursor and the keys taken.
-struct Outcome {
-    std::optional<std::string> line;
-    std::string transcript;
-    std::vector<std::string> rows;
-    int tones = 0;
-    int scrolls = 0;
-    int row = 0;
-    int column = 0;
-    std::size_t taken = 0;
-    friend bool operator==(const Outcome&, const Outcome&) = default;
-};
-
-Outcome play(Entry& e) {
-    Outcome out;
-    try {
-        out.line = e.read();
-    } catch (const BreakStop&) {
-    }
-    out.transcript = e.display.transcript;
-    out.rows = e.display.rows();
-    out.tones = e.display.tones;
-    out.scrolls = e.display.scrolls;
-    out.row = e.screen.row();
-    out.column = e.screen.column();
-    out.taken = e.keys.taken();
-    return out;
-}
-
-TEST(LineEntry, CharactersTakenInRunsEnterWhatTheyDoOneByOne) {
-    const std::string bottom = std::string(23, '\n') + "Q? ";
-    const std::string a254 = repeat("a", 254);
-    const struct {
-        const char* what;
-        int width;
-        std::string before;
-        std::string script;
-        std::size_t inRuns;  // characters that must come in runs
-    } cases[] = {
-        {"a run up to the row's last column", 40, "Q? ", kDigits40.substr(0, 37) + "<Enter>", 37},
-        {"a run across the row's end", 40, "Q? ", kDigits40 + "0123456789<Enter>", 50},
-        {"a run up to the bottom row's last column", 40, bottom, kDigits40.substr(0, 37) + "z", 38},
-        {"a run past the bottom row", 80, bottom, repeat("abcdefghij", 20) + "<Enter>", 200},
-        {"a run up to the limit, the rest refused", 80, "", repeat("a", 260) + "<Enter>", 255},
-        {"a run of one into the line's last place", 80, "", a254 + "<Left><End>xyz", 255},
-        {"control keys between runs", 80, "Q? ", "abc<BS>de<Left>f<Del>gh<Refused>ij<Enter>", 9},
-        {"control codes typed as characters inside a run", 80, "", "ab<Char:7><Char:13>cd", 6},
-        {"insert mode at the end", 80, "Q? ", "<Ins>abc<Left><Ins>XY<Del>Zq<Enter>", 5},
-        {"overwriting up to the end, then a run", 80, "Q? ", "abcd<Left><Left>WXYZ<Enter>", 6},
-        {"the input ends inside a run", 40, "Q? ", kDigits40.substr(0, 20), 20},
-        {"a break behind a run", 80, "Q? ", "abc<Break>def", 3},
-        {"Esc between runs", 80, "Q? ", "hello<Esc>hi<Enter>", 7},
-        {"Tab between runs", 80, "Q? ", "ab<Tab>cd<Tab><Enter>", 4},
-        {"Tab refused at the limit, then a run", 80, "", repeat("a", 248) + "<Tab>bcdefgh", 255},
-    };
-    for (const auto& c : cases) {
-        Entry oneByOne(c.width, c.before, c.script, Typing::OneByOne);
-        Entry inRuns(c.width, c.before, c.script, Typing::InRuns);
-        EXPECT_EQ(play(oneByOne), play(inRuns)) << c.what;
-        EXPECT_EQ(oneByOne.keys.takenInRuns(), 0u) << c.what;
-        EXPECT_EQ(inRuns.keys.takenInRuns(), c.inRuns) << c.what;
     }
 }
 

@@ -145,81 +145,23 @@ std::span<const std::uint8_t> bytesOf(std::string_view text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-std::string textOf(std::span<const std::uint8_t> codes) {
-    return {reinterpret_cast<const char*>(codes.data()), codes.size()};
-}
-
-TEST(StreamKeyDecoder, ARunTakesTheBytesTypedAsThemselvesUpToAnyOtherKey) {
-    const struct {
-        const char* what;
-        std::string bytes;
-        std::size_t most;
-        std::string run;
-        std::optional<Key> after;  // the key that next() gives behind it
-    } cases[] = {
-        {"up to a control key", "abc\bde", 10, "abc", Key{KeyName::Backspace, 0}},
-        {"control codes typed as characters", "a\x01\x07\x1A\r", 10, "a\x01\x07\x1A", kEnter},
-        {"up to a line feed", "ab\ncd", 10, "ab", kEnter},
-        {"up to Del", "ab\x7F", 10, "ab", Key{KeyName::Delete, 0}},
-        {"up to the refused 0", std::string("ab\0c", 4), 10, "ab", kRefused},
-        {"up to a UTF-8 character", "ab\xC3\xA9", 10, "ab", ch(130)},
-        {"up to a stray high byte", "ab\x80", 10, "ab", kRefused},
-        {"at most `most`", "abcdef", 4, "abcd", ch('e')},
-        {"none for most 0", "abc", 0, "", ch('a')},
-        {"up to the end of the bytes", "ab", 10, "ab", std::nullopt},
-        {"none at a control key", "\x1B", 10, "", Key{KeyName::Escape, 0}},
-    };
-    for (const auto& c : cases) {
-        StreamKeyDecoder decoder;
-        std::span<const std::uint8_t> bytes = bytesOf(c.bytes);
-        EXPECT_EQ(textOf(decoder.takeCharacterRun(bytes, c.most)), c.run) << c.what;
-        EXPECT_EQ(decoder.next(bytes), c.after) << c.what;
-    }
-}
-
-TEST(StreamKeyDecoder, ARunKeepsTheStateOfTheKeysAroundIt) {
-    StreamKeyDecoder decoder;
-    std::span<const std::uint8_t> bytes = bytesOf("\rab\n");
-    EXPECT_EQ(decoder.next(bytes), kEnter);
-    EXPECT_EQ(textOf(decoder.takeCharacterRun(bytes, 10)), "ab");
-    EXPECT_EQ(decoder.next(bytes), kEnter);  // no longer right behind the CR
-
-    // None while a sequence is unfinished or its refusals are still to come.
-    bytes = bytesOf("\xE2\x99");
-    EXPECT_EQ(decoder.next(bytes), std::nullopt);
-    bytes = bytesOf("ab");
-    EXPECT_TRUE(decoder.takeCharacterRun(bytes, 10).empty());
-    EXPECT_EQ(decoder.next(bytes), kRefused);
-    EXPECT_TRUE(decoder.takeCharacterRun(bytes, 10).empty());
-    EXPECT_EQ(decoder.next(bytes), kRefused);
-    EXPECT_EQ(textOf(decoder.takeCharacterRun(bytes, 10)), "ab");
-}
-
-// Keys taken as runs of at most `most` wherever one can begin, in pieces of
-// `piece` bytes (as reads bring them), are the keys decoded one by one.
-TEST(StreamKeyDecoder, KeysInRunsAndPiecesAreTheKeysOneByOne) {
+// Keys decoded from pieces of `piece` bytes (as reads bring them) are the
+// keys decoded byte by byte.
+TEST(StreamKeyDecoder, KeysInPiecesAreTheKeysByteByByte) {
     const std::string input = std::string("ab\r\ncd\xC3\xA9") + "e\xE2\x99\xAA\x01\x7F\xC3" +
                               "Zzz\rq\n\x80wx\by\x1B\tz\xE2\x99" + "AB\xE2";
     const std::vector<Key> expected = decodeAll(input);
-    for (std::size_t most = 0; most <= 4; ++most) {
-        for (std::size_t piece = 1; piece <= input.size(); ++piece) {
-            StreamKeyDecoder decoder;
-            std::vector<Key> keys;
-            for (std::size_t at = 0; at < input.size(); at += piece) {
-                std::span<const std::uint8_t> bytes =
-                    bytesOf(std::string_view(input).substr(at, piece));
-                for (;;) {
-                    for (const std::uint8_t code : decoder.takeCharacterRun(bytes, most)) {
-                        keys.push_back(ch(code));
-                    }
-                    const std::optional<Key> key = decoder.next(bytes);
-                    if (!key) break;
-                    keys.push_back(*key);
-                }
-            }
-            decoder.finish(keys);
-            EXPECT_EQ(keys, expected) << "most " << most << ", pieces of " << piece;
+    for (std::size_t piece = 1; piece <= input.size(); ++piece) {
+        StreamKeyDecoder decoder;
+        std::vector<Key> keys;
+        for (std::size_t at = 0; at < input.size(); at += piece) {
+            std::span<const std::uint8_t> bytes =
+                bytesOf(std::string_view(input).substr(at, piece));
+            while (const std::optional<Key> key = decoder.next(bytes)) keys.push_back(*key);
+            EXPECT_TRUE(bytes.empty()) << "pieces of " << piece;
         }
+        decoder.finish(keys);
+        EXPECT_EQ(keys, expected) << "pieces of " << piece;
     }
 }
 

@@ -7,7 +7,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -143,36 +142,6 @@ TEST(StreamKeySource, AnnouncesAWaitOnlyWhenNoInputIsThere) {
     EXPECT_EQ(waits, 0);
     EXPECT_EQ(source.nextKey(), character('b'));
     EXPECT_EQ(waits, 1);
-}
-
-std::string textOf(std::span<const std::uint8_t> codes) {
-    return {reinterpret_cast<const char*>(codes.data()), codes.size()};
-}
-
-// A run comes from the bytes already read, up to the next other key; it never
-// reads or waits, and gives none while an interrupt is noted.
-TEST(StreamKeySource, RunsComeFromTheBytesReadWithoutAWait) {
-    ASSERT_TRUE(installInterruptHandler());
-    takeInterrupt();
-    Pipe input;
-    int waits = 0;
-    StreamKeySource source(input.fds[0], [&] { ++waits; });
-    input.send("abc\bdef");
-    EXPECT_EQ(source.nextKey(), character('a'));
-    EXPECT_EQ(textOf(source.takeCharacterRun(10)), "bc");
-    EXPECT_EQ(source.nextKey(), named(KeyName::Backspace));
-    EXPECT_EQ(textOf(source.takeCharacterRun(1)), "d");
-    EXPECT_EQ(textOf(source.takeCharacterRun(10)), "ef");
-    input.send("xyz");
-    EXPECT_EQ(textOf(source.takeCharacterRun(10)), "");  // "xyz" not read yet
-    EXPECT_EQ(source.nextKey(), character('x'));
-    ASSERT_EQ(raise(SIGINT), 0);
-    EXPECT_EQ(textOf(source.takeCharacterRun(10)), "");
-    EXPECT_EQ(source.nextKey().name, KeyName::Break);
-    EXPECT_EQ(textOf(source.takeCharacterRun(10)), "yz");
-    EXPECT_EQ(waits, 0);
-    input.closeWriter();
-    EXPECT_EQ(source.nextKey().name, KeyName::EndOfInput);
 }
 
 }  // namespace

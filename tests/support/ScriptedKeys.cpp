@@ -39,16 +39,6 @@ Key ScriptedKeys::nextKey() {
     return keys_[next_++];
 }
 
-std::span<const std::uint8_t> ScriptedKeys::takeCharacterRun(std::size_t most) {
-    run_.clear();
-    if (typing_ == Typing::OneByOne) return {};
-    while (run_.size() < most && next_ < keys_.size() && keys_[next_].name == KeyName::Character) {
-        run_.push_back(keys_[next_++].code);
-    }
-    takenInRuns_ += run_.size();
-    return run_;
-}
-
 std::vector<Key> ScriptedKeys::parse(std::string_view script) {
     std::vector<Key> keys;
     for (std::size_t i = 0; i < script.size(); ++i) {
