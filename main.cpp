@@ -99,10 +99,11 @@ std::optional<UsageError> readAnswers(const std::string& path, Answers& answers)
     if (file.error != 0) {
         return usageError("cannot read " + answers.name + ": " + std::strerror(file.error));
     }
-    AnswersFile parsed = parseAnswers(file.bytes, questionIds());
+    AnswersFile parsed = parseAnswers(file.bytes);
     if (parsed.error) {
-        return UsageError{answers.name + " " + *parsed.error,
-                          "Each line is ID=ANSWER (see 'lifeexp --questions')."};
+        return UsageError{
+            answers.name + " " + *parsed.error,
+            "Each line is QUESTION=ANSWER, by id or name (see 'lifeexp --questions')."};
     }
     answers.lines = std::move(parsed.answers);
     return std::nullopt;

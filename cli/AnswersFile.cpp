@@ -1,8 +1,9 @@
 #include "cli/AnswersFile.h"
 
-#include <cctype>
+#include <optional>
 
 #include "cli/Shown.h"
+#include "questionnaire/Questions.h"
 
 namespace lifeexp {
 
@@ -12,13 +13,19 @@ bool onlyBlanks(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// A question's id or name: digits, lower-case letters and "_".
+bool keyLike(std::string_view key) {
+    return !key.empty() &&
+           key.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz_") == std::string_view::npos;
+}
+
 std::string lineError(int fileLine, const std::string& problem) {
     return "line " + std::to_string(fileLine) + ": " + problem;
 }
 
 }  // namespace
 
-AnswersFile parseAnswers(std::string_view text, const std::set<int>& questionIds) {
+AnswersFile parseAnswers(std::string_view text) {
     AnswersFile file;
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     int fileLine = 0;
@@ -33,11 +40,9 @@ AnswersFile parseAnswers(std::string_view text, const std::set<int>& questionIds
         if (line[line.find_first_not_of(" \t")] == '#') continue;
 
         const std::size_t equals = line.find('=');
-        const std::string_view id = line.substr(0, equals);
-        const bool digits =
-            !id.empty() && id.size() <= 4 && id.find_first_not_of("0123456789") == id.npos;
-        if (equals == std::string_view::npos || !digits) {
-            file.error = lineError(fileLine, quotedForTerminal(line) + " is not ID=ANSWER");
+        const std::string_view key = line.substr(0, equals);
+        if (equals == std::string_view::npos || !keyLike(key)) {
+            file.error = lineError(fileLine, quotedForTerminal(line) + " is not QUESTION=ANSWER");
             return file;
         }
         const std::string_view answer = line.substr(equals + 1);
@@ -46,12 +51,15 @@ AnswersFile parseAnswers(std::string_view text, const std::set<int>& questionIds
             file.error = lineError(fileLine, "a carriage return inside the answer");
             return file;
         }
-        const int number = std::stoi(std::string(id));
-        if (!questionIds.contains(number)) {
-            file.error = lineError(fileLine, "no question has the id " + std::to_string(number));
+        const std::optional<NamedQuestion> question = findQuestion(key);
+        if (!question) {
+            const bool digits = key.find_first_not_of("0123456789") == std::string_view::npos;
+            file.error =
+                lineError(fileLine, (digits ? "no question has the id " : "no question is named ") +
+                                        std::string(key));
             return file;
         }
-        file.answers.push_back({fileLine, number, std::string(answer)});
+        file.answers.push_back({fileLine, question->id, std::string(answer)});
     }
     return file;
 }

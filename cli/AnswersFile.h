@@ -1,14 +1,14 @@
-// --answers: a file of answers by question id, one ID=ANSWER a line, so that
-// a question skipped on a condition cannot shift the answers that follow.
+// --answers: a file of answers by question, one QUESTION=ANSWER a line, where
+// QUESTION is the question's id (140) or its name (age), so that a question
+// skipped on a condition cannot shift the answers that follow.
 // Blank lines and lines whose first non-blank character is "#" are ignored,
 // and so is a UTF-8 byte order mark at the start (some editors write one).
 // ANSWER is every byte after the "=" up to the line's end (LF or CR LF),
-// typed as the bytes of a pipe are. An id given again answers its question
-// when it is asked again after a refused answer.
+// typed as the bytes of a pipe are. A question given again is answered
+// again when it is asked again after a refused answer.
 #pragma once
 
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +17,7 @@ namespace lifeexp {
 
 struct AnswerLine {
     int fileLine = 0;  // from 1
-    int id = 0;
+    int id = 0;        // the question's id, whichever way the line named it
     std::string answer;
 };
 
@@ -28,7 +28,8 @@ struct AnswersFile {
     std::optional<std::string> error;  // "line 3: ..." for a file that is not one
 };
 
-// Reads the text of an answers file; every id must be one of `questionIds`.
-AnswersFile parseAnswers(std::string_view text, const std::set<int>& questionIds);
+// Reads the text of an answers file; each line must name one of the
+// questions (questionnaire/Questions.h).
+AnswersFile parseAnswers(std::string_view text);
 
 }  // namespace lifeexp

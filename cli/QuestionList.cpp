@@ -78,14 +78,16 @@ std::set<int> questionIds() {
 
 std::string questionListText() {
     std::string text =
-        "The questions, by id. An answers file (--answers) holds one ID=ANSWER a line,\n"
-        "such as 140=40; the answer is typed as it stands.\n";
+        "The questions, by id and name. An answers file (--answers) holds one\n"
+        "QUESTION=ANSWER a line, the question by its id or its name, such as 140=40 or\n"
+        "age=40; the answer is typed as it stands.\n";
     std::vector<std::string> lines;
     for (const QuestionRecord& q : everyQuestion()) {
         lines.emplace_back();
         std::string id = std::to_string(q.line);
         id.resize(6, ' ');
-        wrapWords(lines, q.text, kWidth, id, "      ");
+        lines.push_back(id + std::string(questionName(q.line)));
+        wrapWords(lines, q.text, kWidth, "      ", "      ");
         wrapWords(lines, "asked: " + conditionOf(q.line), kWidth, "      ", "        ");
         wrapWords(lines, "answer: " + readingOf(q), kWidth, "      ", "        ");
     }

@@ -8,6 +8,7 @@
 #include "cli/PrintedNumber.h"
 #include "frame/Frame.h"
 #include "platform/Cp437.h"
+#include "questionnaire/Questions.h"
 
 namespace lifeexp {
 
@@ -70,7 +71,8 @@ std::string questionJson(const RunResult& run, std::size_t index) {
     std::string read = "null";
     if (q.answered) read = q.number ? numberString(*q.number) : screenString(q.reading);
     const std::string in = "      ";
-    return "    {\n" + in + "\"id\": " + std::to_string(q.line) + ",\n" + in +
+    return "    {\n" + in + "\"id\": " + std::to_string(q.line) + ",\n" + in + "\"name\": \"" +
+           std::string(questionName(q.line)) + "\",\n" + in +
            "\"section\": " + sectionJson(run.record, q.section) + ",\n" + in +
            "\"prompt\": " + screenString(q.prompt) + ",\n" + in +
            "\"question\": " + screenString(q.text) + ",\n" + in +

@@ -1,5 +1,5 @@
 // The answers-file parser on arbitrary text, with the questionnaire's own
-// question ids.
+// question ids and names.
 //
 // Input: the file's text.
 //
@@ -7,9 +7,10 @@
 // one line "line N: ..." of valid UTF-8 without control characters; the lines
 // before it are all good and give the answers read so far; that line alone is
 // refused in the same words. A file that is accepted gives one answer for
-// each line that is not blank or a comment, each the line's own "ID=ANSWER"
+// each line that is not blank or a comment, each the line's own "QUESTION=ANSWER"
 // (less a CR before its LF, and a byte order mark that begins the file), and
-// its answers written out again as ID=ANSWER lines read back the same.
+// its answers written out again as ID=ANSWER lines, and again as NAME=ANSWER
+// lines, read back the same.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 
 #include "cli/AnswersFile.h"
 #include "cli/QuestionList.h"
+#include "questionnaire/Questions.h"
 #include "support/ShowableText.h"
 
 namespace {
@@ -36,6 +38,14 @@ using namespace lifeexp;
 const std::set<int>& ids() {
     static const std::set<int> questionIds = lifeexp::questionIds();
     return questionIds;
+}
+
+// The question that `key` names, by its id in digits or its name.
+bool names(std::string_view key, int id) {
+    if (key == questionName(id)) return true;
+    return !key.empty() && key.size() <= 4 &&
+           key.find_first_not_of("0123456789") == std::string_view::npos &&
+           std::stoi(std::string(key)) == id;
 }
 
 // The file's lines: split at LF, the last one kept when it is not empty.
@@ -90,14 +100,14 @@ void checkRefused(std::string_view text, const AnswersFile& file,
 
     std::size_t start = 0;
     for (std::size_t i = 0; i + 1 < n; ++i) start += lines[i].size() + 1;
-    const AnswersFile before = parseAnswers(text.substr(0, start), ids());
+    const AnswersFile before = parseAnswers(text.substr(0, start));
     if (before.error) fail("a bad line before the one named", text);
     if (!sameAnswers(before.answers, file.answers)) fail("answers other than those before", text);
     // The line alone, where it stands: the first line of a file, or else the
     // second after an empty one (not at the start, where a byte order mark
     // is skipped).
     const std::string where = n == 1 ? "" : "\n";
-    const AnswersFile alone = parseAnswers(where + std::string(lines[n - 1]), ids());
+    const AnswersFile alone = parseAnswers(where + std::string(lines[n - 1]));
     if (!alone.error || *alone.error != (n == 1 ? "line 1" : "line 2") + error.substr(colon)) {
         fail("the line named is not refused alone in the same words", text);
     }
@@ -112,6 +122,7 @@ void checkAccepted(std::string_view text, const AnswersFile& file,
     if (file.answers.size() != answerLines) fail("not one answer a line", text);
 
     std::string written;
+    std::string named;
     int previous = 0;
     for (const AnswerLine& a : file.answers) {
         if (a.fileLine <= previous || a.fileLine > static_cast<int>(lines.size()))
@@ -120,17 +131,21 @@ void checkAccepted(std::string_view text, const AnswersFile& file,
         const std::string_view line = contentOf(lines, static_cast<std::size_t>(a.fileLine));
         const std::size_t equals = line.find('=');
         if (equals == std::string_view::npos || line.substr(equals + 1) != a.answer ||
-            std::stoi(std::string(line.substr(0, equals))) != a.id) {
+            !names(line.substr(0, equals), a.id)) {
             fail("an answer that is not its line's", text);
         }
         if (!ids().contains(a.id)) fail("an id that no question has", text);
         if (a.answer.find_first_of("\r\n") != std::string::npos)
             fail("a line end inside an answer", text);
         written += std::to_string(a.id) + "=" + a.answer + "\n";
+        named += std::string(questionName(a.id)) + "=" + a.answer + "\n";
     }
-    const AnswersFile again = parseAnswers(written, ids());
+    const AnswersFile again = parseAnswers(written);
     if (again.error || !sameAnswers(again.answers, file.answers))
-        fail("the answers written out do not read back the same", text);
+        fail("the answers written out by id do not read back the same", text);
+    const AnswersFile byName = parseAnswers(named);
+    if (byName.error || !sameAnswers(byName.answers, file.answers))
+        fail("the answers written out by name do not read back the same", text);
 }
 
 }  // namespace
@@ -140,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<char> copy(data, data + size);
     const std::string_view text(copy.data(), copy.size());
     const std::vector<std::string_view> lines = linesOf(text);
-    const AnswersFile file = parseAnswers(text, ids());
+    const AnswersFile file = parseAnswers(text);
     if (file.error) {
         checkRefused(text, file, lines);
     } else {

@@ -1,13 +1,42 @@
-// What a list of the questions needs beside the questionnaire itself: which
-// questions are asked only on a condition, and answers that between them
-// reach every question. The questions' ids, texts and readings come from
-// runs of the questionnaire; a test checks these tables against such runs.
+// What a list of the questions needs beside the questionnaire itself: each
+// question's name, which questions are asked only on a condition, and
+// answers that between them reach every question. The questions' ids, texts
+// and readings come from runs of the questionnaire; a test checks these
+// tables against such runs.
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace lifeexp {
+
+// A question's id (the line number of its prompt) and its name: a short
+// lower-case word that stays the same from version to version, for answers
+// files, reports and tables of respondents.
+struct NamedQuestion {
+    int id;
+    std::string_view name;
+};
+
+// Every question, in the order of their ids.
+inline constexpr std::array<NamedQuestion, 29> kQuestionNames{{
+    {140, "age"},           {170, "sex"},          {420, "grandparents"},   {470, "mother"},
+    {520, "father"},        {580, "heart50"},      {670, "heart60"},        {750, "diseases"},
+    {830, "overweight"},    {890, "cigarettes"},   {1030, "drinks"},        {1190, "exercise"},
+    {1230, "sleep"},        {1400, "breast_exam"}, {1450, "physical_exam"}, {1530, "school"},
+    {1660, "professional"}, {1690, "musician"},    {1730, "rugged"},        {1890, "income"},
+    {2080, "active"},       {2140, "working"},     {2220, "area"},          {2270, "married"},
+    {2330, "single"},       {2380, "calm"},        {2440, "aggressive"},    {2490, "seatbelts"},
+    {2560, "happiness"},
+}};
+
+// The question named `key`, by its name ("age") or its id in decimal digits
+// ("140", "0140"); none for any other text.
+std::optional<NamedQuestion> findQuestion(std::string_view key);
+
+// The name of the question with id `id`; empty for an id that no question has.
+std::string_view questionName(int id);
 
 // Every question after the age is asked only from 20 on; these only when
 // their condition holds as well.

@@ -19,7 +19,7 @@ import unittest
 import scripted
 
 HINT = "Try 'lifeexp --help' for more information.\n"
-FILE_HINT = "Each line is ID=ANSWER (see 'lifeexp --questions').\n"
+FILE_HINT = "Each line is QUESTION=ANSWER, by id or name (see 'lifeexp --questions').\n"
 
 
 class Files(unittest.TestCase):
@@ -93,6 +93,25 @@ class AnswersFiles(Files):
         self.assertEqual(result.stdout, expected)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
 
+    def test_questions_by_name(self):
+        # man_41_checkup.in again, each question by its name but two by id,
+        # and a name given again answering its question after a refusal.
+        named = ("age=41\nsex=male\ngrandparents=No\nmother=79\nfather=81\nheart50=n\n"
+                 "heart60=Yes\ndiseases=2\noverweight=20\ncigarettes=.5\ndrinks=2\n"
+                 "exercise=never\nsleep=8.9\nphysical_exam=yes\nschool=13.9\n"
+                 "professional=Yes\nmusician=No\nincome=no\nactive=sedentary\narea=Rural\n"
+                 "married=no\nsingle=-10\n2380=1.5\naggressive=.5\nseatbelts=yes\n"
+                 "2560=-1\n")
+        result = scripted.run("--answers=" + self.file("named", named))
+        self.assertEqual(result.stdout, scripted.Golden("man_41_checkup").output)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        refused = scripted.run("--answers=" + self.file(
+            "again", "age=forty\nage=20\nsex=f\n"))
+        self.assertIn(b"What is your age in years? forty\n?Redo from start\n"
+                      b"What is your age in years? 20\n", refused.stdout)
+        self.assertEqual(refused.returncode, 0)
+        self.assertIn(b"What is your sex? f\n", refused.stdout)
+
     def test_skipped_questions_shift_nothing_and_unused_answers_are_named(self):
         golden = scripted.Golden("man_41_checkup")
         answers = answers_by_id(golden, self.report_of(golden))
@@ -113,13 +132,17 @@ class AnswersFiles(Files):
 
     def test_a_malformed_file_is_a_usage_error_before_the_run(self):
         cases = [
-            ("140=40\nseventy\n", "line 2: \"seventy\" is not ID=ANSWER"),
-            ("140=40\n=m\n", "line 2: \"=m\" is not ID=ANSWER"),
-            ("140=40\n 170=m\n", "line 2: \" 170=m\" is not ID=ANSWER"),
-            ("140=40\n17o=m\n", "line 2: \"17o=m\" is not ID=ANSWER"),
+            ("140=40\nseventy\n", "line 2: \"seventy\" is not QUESTION=ANSWER"),
+            ("140=40\n=m\n", "line 2: \"=m\" is not QUESTION=ANSWER"),
+            ("140=40\n 170=m\n", "line 2: \" 170=m\" is not QUESTION=ANSWER"),
+            ("140=40\nsex =m\n", "line 2: \"sex =m\" is not QUESTION=ANSWER"),
+            ("140=40\nSex=m\n", "line 2: \"Sex=m\" is not QUESTION=ANSWER"),
+            ("140=40\n17o=m\n", "line 2: no question is named 17o"),
+            ("age=40\ngender=m\n", "line 2: no question is named gender"),
             ("# ok\n\n999=1\n", "line 3: no question has the id 999"),
+            ("140=40\n123456789012=1\n", "line 2: no question has the id 123456789012"),
             ("140=40\n170=m\rx\n", "line 2: a carriage return inside the answer"),
-            ("140=4\x1b[2J\n1x\x07\n", "line 2: \"1x?\" is not ID=ANSWER"),
+            ("140=4\x1b[2J\n1x\x07\n", "line 2: \"1x?\" is not QUESTION=ANSWER"),
         ]
         for text, problem in cases:
             path = self.file("bad", text)
@@ -215,14 +238,17 @@ class Questions(Files):
         result = scripted.run("--questions")
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         listing = result.stdout.decode()
-        # "420   Did at least ...", its continuation lines, "asked: ...", "answer: ...".
+        # "420   grandparents", "Did at least ...", its continuation lines,
+        # "asked: ...", "answer: ...".
         entries = {}
+        names = {}
         for block in listing.split("\n\n")[1:]:
-            match = re.fullmatch(r"(\d+) +(.*?)\n +asked: (.*?)\n +answer: (.*?)\n?", block,
-                                 re.S)
+            match = re.fullmatch(r"(\d+) +([a-z0-9_]+)\n +(.*?)\n +asked: (.*?)\n +answer: (.*?)\n?",
+                                 block, re.S)
             self.assertIsNotNone(match, block)
-            text, asked, answer = (" ".join(g.split()) for g in match.group(2, 3, 4))
+            text, asked, answer = (" ".join(g.split()) for g in match.group(3, 4, 5))
             entries[int(match.group(1))] = (text, asked, answer)
+            names[int(match.group(1))] = match.group(2)
         self.assertEqual(list(entries), sorted(entries))
 
         # Every question any golden run asks is listed, with its text and kind;
@@ -245,6 +271,10 @@ class Questions(Files):
                          conditional)
         self.assertEqual(entries[140][1], "always")
         self.assertEqual(entries[1450][1], "from 20, when a man older than 40")
+        # Each name as the report gives it.
+        for golden in scripted.golden_runs():
+            for q in self.report_of(golden)["questions"]:
+                self.assertEqual(q["name"], names[q["id"]], golden.name)
 
 
 if __name__ == "__main__":
