@@ -20,7 +20,9 @@
 #include "cli/CommandLine.h"
 #include "cli/EndWatch.h"
 #include "cli/ExitStatus.h"
+#include "cli/NoDisplay.h"
 #include "cli/ObservedRun.h"
+#include "cli/PrintedNumber.h"
 #include "cli/QuestionList.h"
 #include "cli/Report.h"
 #include "cli/RunVerdict.h"
@@ -186,6 +188,15 @@ void runOnStreams(Run& run, int width) {
     run.readError = keys.readError();
 }
 
+// --quiet: the keys are standard input's bytes, as on a pipe, and the screen
+// is shown nowhere (but in the transcript).
+void runQuietly(Run& run, int width) {
+    NoDisplay nothing(width);
+    StreamKeySource keys(STDIN_FILENO);
+    runOn(nothing, keys, run, width);
+    run.readError = keys.readError();
+}
+
 // Raw-mode keys and the on-screen editor; the session leaves the terminal as
 // it found it however the run ends.
 void runOnTerminal(Run& run, int width) {
@@ -227,6 +238,12 @@ int finishRun(const Run& run, int width) {
         status = reportFileFailure("transcript", run.options.transcriptPath,
                                    std::strerror(*run.transcript.failure));
     }
+    // --quiet's one line, unless the report takes standard output alone.
+    const std::optional<Real>& estimate =
+        run.observed ? run.observed->record.finalEstimate : std::nullopt;
+    if (run.options.quiet && run.options.reportPath != "-" && estimate) {
+        if (printText(printedNumber(*estimate) + "\n") != kRunEndedStatus) status = kFailureStatus;
+    }
     if (run.options.reportPath.empty()) return status;
     // A report is among what makes a run observed (readsTheRun).
     const std::string report = reportJson(*run.observed, width);
@@ -264,8 +281,8 @@ int main(int argc, char* argv[]) {
     }
 
     // The answers of a file are typed on the stream display, whatever the output is.
-    const bool onTerminal =
-        options.answersPath.empty() && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+    const bool onTerminal = options.answersPath.empty() && !options.quiet && isatty(STDIN_FILENO) &&
+                            isatty(STDOUT_FILENO);
     int width = options.columns != 0 ? options.columns : 80;
     bool plainLines = false;
     if (onTerminal) {
@@ -299,7 +316,9 @@ int main(int argc, char* argv[]) {
 
     Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}, {}};
     try {
-        if (!onTerminal) {
+        if (options.quiet) {
+            runQuietly(run, width);
+        } else if (!onTerminal) {
             runOnStreams(run, width);
         } else if (plainLines) {
             runOnPlainLines(run, width);

@@ -27,6 +27,7 @@ enum LongOnly : int {
 
 const option kLongOptions[] = {
     {"help", no_argument, nullptr, 'h'},
+    {"quiet", no_argument, nullptr, 'q'},
     {"version", no_argument, nullptr, kVersionOption},
     {"columns", required_argument, nullptr, kColumns},
     {"plain", no_argument, nullptr, kPlain},
@@ -41,7 +42,7 @@ const option kLongOptions[] = {
 
 // "+": the first operand ends the options (no reordering of argv).
 // ":": a missing argument is told apart from an unknown option.
-constexpr const char* kShortOptions = "+:h";
+constexpr const char* kShortOptions = "+:hq";
 
 std::string quoted(std::string_view text) { return "'" + shownBytes(text) + "'"; }
 
@@ -139,6 +140,9 @@ std::optional<UsageError> apply(Options& options, int value, const char* argumen
         case kSummary:
             options.summary = true;
             return std::nullopt;
+        case 'q':
+            options.quiet = true;
+            return std::nullopt;
     }
     return usageError("unhandled option " + quoted(optionName(value)));
 }
@@ -169,7 +173,14 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         result.error = apply(options, value, optarg);
         if (result.error) return result;
     }
-    if (optind < argc) result.error = extraOperand(argv[optind]);
+    if (optind < argc) {
+        result.error = extraOperand(argv[optind]);
+    } else if (options.quiet && options.summary && options.transcriptPath.empty()) {
+        // The summary is part of the screen, which --quiet shows only in the
+        // transcript.
+        result.error = usageError(
+            "option '--summary' shows nothing with '--quiet' unless '--transcript' is given");
+    }
     return result;
 }
 
@@ -188,6 +199,8 @@ std::string_view usageText() {
            "      --report=FILE      after the run, write a JSON report of it to FILE\n"
            "                         (- for standard output, after the run's output)\n"
            "      --summary          after the final estimate, a breakdown by section\n"
+           "  -q, --quiet            no screen; only the final estimate on one line (or\n"
+           "                         with --report=- only the report)\n"
            "      --strict           the first refused answer ends the run (status 3)\n"
            "      --answers=FILE     answers by question, QUESTION=ANSWER lines (id or name)\n"
            "      --questions        list every question with its id and name, and exit\n"

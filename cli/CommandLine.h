@@ -27,17 +27,18 @@ struct Options {
     std::string answersPath;     // empty: the answers come from standard input
     bool strict = false;
     bool summary = false;
+    bool quiet = false;  // no screen: the final estimate alone on standard output
 
     friend bool operator==(const Options&, const Options&) = default;
 };
 
 // Whether an option reads what the run did (the questions asked, the lines
 // typed, how it ended): the report, the summary, --strict's verdict, and the
-// answers file, whose keys follow the question being asked. Any other run
-// keeps no record of itself.
+// answers file, whose keys follow the question being asked, and --quiet's
+// final estimate. Any other run keeps no record of itself.
 inline bool readsTheRun(const Options& options) {
     return !options.reportPath.empty() || options.summary || options.strict ||
-           !options.answersPath.empty();
+           !options.answersPath.empty() || options.quiet;
 }
 
 // One line naming the problem, and a hint line; both without "lifeexp: ".

@@ -53,7 +53,7 @@ constexpr LongOption kOptions[] = {
     {"help", Takes::Nothing},    {"version", Takes::Nothing},  {"columns", Takes::Value},
     {"plain", Takes::Nothing},   {"transcript", Takes::Value}, {"report", Takes::Value},
     {"strict", Takes::Nothing},  {"answers", Takes::Value},    {"questions", Takes::Nothing},
-    {"summary", Takes::Nothing},
+    {"summary", Takes::Nothing}, {"quiet", Takes::Nothing},
 };
 
 // The option a typed name stands for: the one of that name, else the only
@@ -93,6 +93,8 @@ bool set(Options& options, std::string_view name, const std::string& value) {
         options.command = Command::Questions;
     } else if (name == "summary") {
         options.summary = true;
+    } else if (name == "quiet") {
+        options.quiet = true;
     }
     return true;
 }
@@ -106,10 +108,17 @@ std::optional<Options> model(const std::vector<std::string>& arguments) {
         if (argument == "--") break;
         if (argument.size() < 2 || argument[0] != '-') return std::nullopt;  // an operand
         if (argument[1] != '-') {
-            // A cluster of short options: -h is the only one, and takes no value.
-            if (argument[1] != 'h') return std::nullopt;
-            options.command = Command::Help;
-            return options;
+            // A cluster of short options, -h and -q, which take no value;
+            // -h ends the reading.
+            for (const char c : std::string_view(argument).substr(1)) {
+                if (c == 'h') {
+                    options.command = Command::Help;
+                    return options;
+                }
+                if (c != 'q') return std::nullopt;
+                options.quiet = true;
+            }
+            continue;
         }
         const std::string_view body = std::string_view(argument).substr(2);
         const std::size_t equals = body.find('=');
@@ -132,6 +141,8 @@ std::optional<Options> model(const std::vector<std::string>& arguments) {
         if (!set(options, option->name, value)) return std::nullopt;
     }
     if (i < arguments.size()) return std::nullopt;  // an operand after `--`
+    // --summary shows nowhere with --quiet but in a transcript.
+    if (options.quiet && options.summary && options.transcriptPath.empty()) return std::nullopt;
     return options;
 }
 

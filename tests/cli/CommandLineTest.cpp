@@ -33,7 +33,8 @@ std::string describe(const Options& o) {
     return "command " + std::to_string(static_cast<int>(o.command)) + ", columns " +
            std::to_string(o.columns) + ", plain " + std::to_string(o.plain) + ", transcript [" +
            o.transcriptPath + "], report [" + o.reportPath + "], answers [" + o.answersPath +
-           "], strict " + std::to_string(o.strict) + ", summary " + std::to_string(o.summary);
+           "], strict " + std::to_string(o.strict) + ", summary " + std::to_string(o.summary) +
+           ", quiet " + std::to_string(o.quiet);
 }
 
 TEST(CommandLine, EveryOptionAndItsValue) {
@@ -54,6 +55,17 @@ TEST(CommandLine, EveryOptionAndItsValue) {
         {{"--answers", "--strict"}, with([](Options& o) { o.answersPath = "--strict"; })},
         {{"--strict"}, with([](Options& o) { o.strict = true; })},
         {{"--summary"}, with([](Options& o) { o.summary = true; })},
+        {{"-q"}, with([](Options& o) { o.quiet = true; })},
+        {{"--quiet"}, with([](Options& o) { o.quiet = true; })},
+        {{"-qh"}, with([](Options& o) {
+             o.quiet = true;
+             o.command = Command::Help;
+         })},
+        {{"-q", "--summary", "--transcript=t"}, with([](Options& o) {
+             o.quiet = true;
+             o.summary = true;
+             o.transcriptPath = "t";
+         })},
         // Unambiguous abbreviations are the long option.
         {{"--col=40", "--sum", "--str"}, with([](Options& o) {
              o.columns = 40;
@@ -105,6 +117,10 @@ TEST(CommandLine, EachUsageErrorNamesItsProblemAndGivesAHint) {
         {{"--answers"}, "option '--answers' requires an argument", kHint},
         {{"--help=yes"}, "option '--help' doesn't allow an argument", kHint},
         {{"--strict=1"}, "option '--strict' doesn't allow an argument", kHint},
+        {{"--quiet=1"}, "option '--quiet' doesn't allow an argument", kHint},
+        {{"-q", "--summary"},
+         "option '--summary' shows nothing with '--quiet' unless '--transcript' is given",
+         kHint},
         {{"--columns=60"}, "invalid argument '60' for '--columns' (40 or 80)", kHint},
         {{"--columns="}, "invalid argument '' for '--columns' (40 or 80)", kHint},
         {{"--columns", "40x"}, "invalid argument '40x' for '--columns' (40 or 80)", kHint},
