@@ -1,12 +1,10 @@
 #include "console/Console.h"
 
-#include <array>
 #include <optional>
 #include <utility>
 
 #include "console/AnswerItems.h"
 #include "console/LineEntry.h"
-#include "console/ShortCopy.h"
 
 namespace lifeexp {
 
@@ -36,18 +34,8 @@ std::string Console::askText(std::string_view prompt) {
 
 std::string Console::promptForLine(std::string_view prompt) {
     // The prompt is not fitted to the row: it starts at the cursor and wraps.
-    // With its "? " as one text where it is short (every prompt of the
-    // questionnaire): one pass over it and one run to the display.
-    constexpr std::string_view kMark = "? ";
-    std::array<char, 128> text;
-    if (prompt.size() + kMark.size() <= text.size()) {
-        copyShort(text.data(), prompt.data(), prompt.size());
-        copyShort(text.data() + prompt.size(), kMark.data(), kMark.size());
-        writeText({text.data(), prompt.size() + kMark.size()});
-    } else {
-        writeText(prompt);
-        writeText(kMark);
-    }
+    writeText(prompt);
+    writeText("? ");
     std::string line = enterLine(screen_, keys_);
     printNewLine();
     if (observer_ != nullptr) observer_->lineEntered(line);

@@ -25,8 +25,7 @@ public:
     // Start-up: the display cleared, the cursor at row 1, column 0.
     void clearScreen();
 
-    // Print items: each with the fit test, the row left open. Inline, as the
-    // questionnaire prints hundreds of one-character items.
+    // Print items: each with the fit test, the row left open.
     void printText(std::string_view text) { screen_.printText(text); }
     void printNumber(Real value) { screen_.printNumber(value); }  // its text and one blank
     void printTab(int column) { screen_.printTab(column); }

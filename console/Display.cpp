@@ -6,8 +6,4 @@ void Display::writeCells(int row, int column, std::span<const std::uint8_t> code
     for (const std::uint8_t code : codes) writeCell(row, column++, code);
 }
 
-void Display::writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) {
-    writeCells(row, column, codes);
-}
-
 }  // namespace lifeexp

@@ -60,17 +60,9 @@ public:
 
     // A run of cells on one row: the cells from (row, column), where the
     // cursor stands, on show `codes`, as writeCell for each in turn would
-    // have them; the run ends in the last column at the latest. A display
-    // that can take a run whole does it faster. (The default, writeCell for
-    // each, is defined out of line: seen inline, the compiler would guess it
-    // as the target at every call and inline its loop into the callers.)
+    // have them; the run ends in the last column at the latest. The default
+    // is writeCell for each.
     virtual void writeCells(int row, int column, std::span<const std::uint8_t> codes);
-
-    // writeCells for a run that holds printable ASCII only: every code is 32
-    // to 126, its own glyph. The row model finds that as it copies a text to
-    // its cells, so that a display that writes bytes can copy the run as it
-    // is instead of looking at each code again. The default is writeCells.
-    virtual void writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes);
 
     // A line advance from row `row` (see the cursor above). On row kTextRows
     // the text area scrolls up by one row: row 1 is lost, the new bottom row

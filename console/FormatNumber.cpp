@@ -168,9 +168,7 @@ char* copy(char* out, const char* from, int count) {
 }
 
 // The digits of d as fixed or exponent form, without the sign character.
-// Inlined into both callers: formatNumber is about a sixth slower with a call
-// here (bench/format_bench.cpp).
-[[gnu::always_inline]] inline char* writeForm(const Digits& d, char* out) {
+char* writeForm(const Digits& d, char* out) {
     const char* const digits = d.text;
     const int n = d.count;
     const int q = d.exponent;

@@ -72,18 +72,8 @@ private:
         // An item longer than the whole row is written from column 0 and wraps.
         if (column_ > 0 && length > static_cast<std::size_t>(width_ - column_)) printNewLine();
     }
-    // writeText beyond the common case: control codes, or a wrap. Kept out
-    // of line, so that the common case needs no registers saved.
-    [[gnu::noinline]] void writeTextInPieces(std::string_view text);
-    // putGlyphs of a run that reaches the end of its row. Out of line, as
-    // writeTextInPieces.
-    [[gnu::noinline]] void putGlyphsInRows(std::span<const std::uint8_t> codes);
-    // Shows `size` glyphs, which the cells from the cursor on already hold,
-    // up to the end of its row at most; `ascii` when they are all printable
-    // ASCII.
-    void showRowRun(const std::uint8_t* codes, std::size_t size, bool ascii);
-    // The cells of the cursor's row, after the cursor has moved to another.
-    void findCursorRow() { cursorRow_ = cells_.data() + rowStart(row_); }
+    // The cells of the cursor's row.
+    std::uint8_t* cursorRow() { return cells_.data() + rowStart(row_); }
 
     Display& display_;
     int width_;
@@ -102,7 +92,6 @@ private:
     // scroll moves no cell.
     std::vector<std::uint8_t> cells_;
     int firstRow_ = 0;
-    std::uint8_t* cursorRow_ = nullptr;  // in cells_: the first of row_
 };
 
 }  // namespace lifeexp

@@ -3,10 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
-#include <utility>
 
 #include "platform/OutputFailure.h"
 
@@ -27,19 +24,6 @@ void FdSink::write(std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-}
-
-void OutputBuffer::grow(std::size_t size) {
-    const std::size_t capacity = std::max(2 * capacity_, size_ + size);
-    std::unique_ptr<char[]> bytes(new char[capacity]);
-    std::memcpy(bytes.get(), bytes_.get(), size_);
-    bytes_ = std::move(bytes);
-    capacity_ = capacity;
-}
-
-void OutputBuffer::growAndPush(char byte) {
-    grow(1);
-    bytes_[size_++] = byte;
 }
 
 }  // namespace lifeexp

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <utility>
-
-#include "console/AsciiWords.h"
 
 namespace lifeexp {
 namespace {
@@ -82,11 +79,11 @@ constexpr char32_t glyphOf(std::uint8_t code) {
 // Every glyph is below U+10000: two bytes up to U+07FF, three above.
 constexpr Utf8Glyph utf8Of(char32_t codePoint) {
     auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (codePoint < 0x80) return {{byte(codePoint), 0, 0, 0}, 1};
+    if (codePoint < 0x80) return {{byte(codePoint), 0, 0}, 1};
     if (codePoint < 0x800)
-        return {{byte(0xC0 | (codePoint >> 6)), byte(0x80 | (codePoint & 0x3F)), 0, 0}, 2};
+        return {{byte(0xC0 | (codePoint >> 6)), byte(0x80 | (codePoint & 0x3F)), 0}, 2};
     return {{byte(0xE0 | (codePoint >> 12)), byte(0x80 | ((codePoint >> 6) & 0x3F)),
-             byte(0x80 | (codePoint & 0x3F)), 0},
+             byte(0x80 | (codePoint & 0x3F))},
             3};
 }
 
@@ -130,40 +127,19 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
-char* putCp437Glyphs(char* out, std::span<const std::uint8_t> codes) {
-    const std::uint8_t* next = codes.data();
-    const std::uint8_t* const end = next + codes.size();
-    while (end - next >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, next, sizeof word);
-        if (allPrintableAscii(word)) {
-            std::memcpy(out, &word, sizeof word);
-            out += sizeof word;
-            next += sizeof word;
-        } else {
-            out = putCp437Glyph(out, *next++);
-        }
-    }
-    // Fewer than eight left: four at once where they are printable ASCII
-    // (a typed word), the rest by the table.
-    if (end - next >= 4) {
-        std::uint32_t word;
-        std::memcpy(&word, next, sizeof word);
-        if (allPrintableAscii(word)) {
-            std::memcpy(out, &word, sizeof word);
-            out += sizeof word;
-            next += sizeof word;
-        }
-    }
-    while (next != end) out = putCp437Glyph(out, *next++);
-    return out;
-}
-
 void appendCp437Glyphs(std::string& out, std::span<const std::uint8_t> codes) {
-    const std::size_t size = out.size();
-    out.resize(size + cp437GlyphsRoom(codes.size()));
-    char* const end = putCp437Glyphs(out.data() + size, codes);
-    out.resize(static_cast<std::size_t>(end - out.data()));
+    // Printable ASCII, nearly all that is printed or typed, is its own UTF-8
+    // form: each stretch of it is appended whole.
+    const auto* next = codes.data();
+    const auto* const end = next + codes.size();
+    while (next != end) {
+        const auto* const other =
+            std::find_if(next, end, [](std::uint8_t code) { return code < 32 || code >= 127; });
+        out.append(reinterpret_cast<const char*>(next), static_cast<std::size_t>(other - next));
+        if (other == end) return;
+        appendCp437Glyph(out, *other);
+        next = other + 1;
+    }
 }
 
 }  // namespace lifeexp

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,30 +24,12 @@ std::optional<std::uint8_t> cp437Code(char32_t codePoint);
 // Appends the UTF-8 form of a code point (up to U+10FFFF, surrogates aside).
 void appendUtf8(std::string& out, char32_t codePoint);
 
-// The UTF-8 form of the glyph of each code, 1 to 3 bytes; the rest of the
-// four is 0.
+// The UTF-8 form of the glyph of each code, 1 to 3 bytes.
 struct Utf8Glyph {
-    char bytes[4];
+    char bytes[3];
     std::uint8_t size;
 };
 extern const std::array<Utf8Glyph, 256> kCp437Utf8;
-
-// The most bytes that putCp437Glyphs writes for `count` codes: each glyph is
-// stored as a whole four-byte word, of which up to three are kept.
-constexpr std::size_t cp437GlyphsRoom(std::size_t count) { return 3 * count + 1; }
-
-// Writes the UTF-8 form of the glyph of `code` at `out`, which has room for
-// cp437GlyphsRoom(1) bytes; returns the end of the glyph.
-inline char* putCp437Glyph(char* out, std::uint8_t code) {
-    const Utf8Glyph& glyph = kCp437Utf8[code];
-    std::memcpy(out, glyph.bytes, sizeof glyph.bytes);
-    return out + glyph.size;
-}
-
-// The same for each code in turn, at `out` with room for
-// cp437GlyphsRoom(codes.size()) bytes; printable ASCII is copied eight codes
-// at a time. Returns the end of the last glyph.
-char* putCp437Glyphs(char* out, std::span<const std::uint8_t> codes);
 
 // Appends the UTF-8 form of the glyph of `code`.
 inline void appendCp437Glyph(std::string& out, std::uint8_t code) {

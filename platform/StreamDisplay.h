@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "console/Display.h"
@@ -31,7 +32,6 @@ public:
     void clear() override {}
     void writeCell(int row, int column, std::uint8_t code) override;
     void writeCells(int row, int column, std::span<const std::uint8_t> codes) override;
-    void writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) override;
     void advanceLine(int row) override;
     void moveCursor(int row, int column) override;
     void bell() override {}
@@ -53,54 +53,34 @@ public:
     void showHeld() { flush(); }
 
 private:
-    // One row that the open entry has reached: its cells from `firstColumn`
-    // up to the furthest one written, `end` just behind it. Only the cells
-    // before `end` hold codes; a write beyond it blanks the cells in between.
+    // One row that the open entry has reached: its cells (a row's width of
+    // them) from `firstColumn` up to the furthest one written, `end` just
+    // behind it. Only the cells before `end` hold codes of this entry.
     struct EntryRow {
         int firstColumn = 0;
         int end = 0;
+        std::vector<std::uint8_t> cells;
     };
 
-    // The cells of an entry's row, typed or redrawn: at the end of the first
-    // row here, anywhere else in writeEntryCellsElsewhere, out of line so that
-    // neither the output outside an entry nor typing needs registers saved.
     void writeEntryCells(int row, int column, std::span<const std::uint8_t> codes);
-    [[gnu::noinline]] void writeEntryCellsElsewhere(int row, int column,
-                                                    std::span<const std::uint8_t> codes);
-    // writeAsciiCells outside an entry for a long run, or one the buffer has
-    // to grow for. Out of line, so that a short one saves no registers.
-    [[gnu::noinline]] void appendAscii(std::span<const std::uint8_t> codes);
     void reachEntryRow(int row);
-    std::uint8_t* entryCells(std::size_t row) {
-        return entryCells_.data() + row * static_cast<std::size_t>(width_);
-    }
-    // Its cells from its first column on, into the room the buffer has for
-    // them (entryRowRoom).
-    void writeEntryRow(std::size_t index);
-    // What writeEntryRow may write, at most: a row's glyphs, and the bytes of
-    // its last word past them.
-    std::size_t entryRowRoom() const;
-    // writeEntryRow from the first word that is not all printable ASCII on, at
-    // `out`. Out of line, so that a typed word saves no registers.
-    [[gnu::noinline]] void writeEntryGlyphs(char* out, std::span<const std::uint8_t> cells);
-    // The rows from the first down to the cursor's, one "\n" between two,
-    // each with room made for it. Out of line, as most entries end on the row
-    // they began on, with room for it at hand.
-    [[gnu::noinline]] void writeEntryRows();
+    // Appends the output of a call outside an entry, and hands the bytes to
+    // the sink once they pass the threshold.
+    void appendGlyphs(std::span<const std::uint8_t> codes);
     void flush();
 
     ByteSink& sink_;
     const int width_;
-    OutputBuffer pending_;  // bytes not yet handed to the sink
+    std::string pending_;  // bytes not yet handed to the sink
     bool heldAtKeyWaits_ = false;
     bool inEntry_ = false;
     int entryTopRow_ = 0;     // the model row of entryRows_[0]; moves up as the area scrolls
     int entryCursorRow_ = 0;  // the model row of the cursor during the entry
-    // The rows reached, entryRows_[0] to entryRows_[entryRowCount_ − 1], and
-    // their cells, width_ to a row; kept from entry to entry, not freed.
+    // The rows reached, entryRows_[0] to entryRows_[entryRowCount_ − 1]; kept
+    // from entry to entry, so that an entry's rows are at hand without being
+    // made anew for each answer.
     std::vector<EntryRow> entryRows_;
     std::size_t entryRowCount_ = 0;
-    std::vector<std::uint8_t> entryCells_;
 };
 
 }  // namespace lifeexp

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,60 +95,14 @@ std::string glyphsOneByOne(const std::vector<std::uint8_t>& codes) {
     return out;
 }
 
-// putCp437Glyphs into a buffer of exactly its room, with guard bytes behind.
-std::string putGlyphs(const std::vector<std::uint8_t>& codes) {
-    constexpr char kGuard = '\x5A';
-    const std::size_t room = cp437GlyphsRoom(codes.size());
-    std::string buffer(room + 16, kGuard);
-    const char* end = putCp437Glyphs(buffer.data(), codes);
-    EXPECT_LE(static_cast<std::size_t>(end - buffer.data()), room);
-    EXPECT_EQ(buffer.substr(room), std::string(16, kGuard)) << "written beyond the room";
-    return buffer.substr(0, static_cast<std::size_t>(end - buffer.data()));
-}
-
-// The eight- and four-at-a-time tests must refuse a word for any one byte
-// that is not printable ASCII, wherever it stands, whatever stands beside it
-// (a carry or a borrow out of its lane), and take every word of printable
-// ASCII. The lengths end in each of the ways: in words of eight, in a word of
-// four with codes after it or not, and in fewer than four.
+// A run of glyphs is the glyph of each code in turn, appended to what the
+// text held.
 TEST(Cp437, GlyphRunsAgreeWithOneCodeAtATime) {
-    const std::uint8_t edges[] = {0, 1, 10, 13, 31, 32, 33, 126, 127, 128, 129, 160, 254, 255};
-    for (const std::size_t length : {4u, 5u, 7u, 13u, 16u, 19u}) {
-        for (const std::uint8_t odd : edges) {
-            for (const std::uint8_t beside :
-                 {std::uint8_t{32}, std::uint8_t{126}, std::uint8_t{0}, std::uint8_t{255}}) {
-                for (std::size_t at = 0; at < length; ++at) {
-                    std::vector<std::uint8_t> codes(length, 'a');
-                    codes[at] = odd;
-                    if (at + 1 < codes.size()) codes[at + 1] = beside;
-                    ASSERT_EQ(putGlyphs(codes), glyphsOneByOne(codes))
-                        << "length " << length << ": code " << int{odd} << " at " << at << ", then "
-                        << int{beside};
-                }
-            }
-        }
-    }
-    // Every code, at every offset from the start of a word, and every length.
     std::vector<std::uint8_t> all;
     for (int code = 0; code < 256; ++code) all.push_back(static_cast<std::uint8_t>(code));
-    for (std::size_t shift = 0; shift < 8; ++shift) {
-        std::vector<std::uint8_t> codes(shift, 'x');
-        codes.insert(codes.end(), all.begin(), all.end());
-        EXPECT_EQ(putGlyphs(codes), glyphsOneByOne(codes)) << "shifted by " << shift;
-    }
-    std::mt19937 random(437);
-    for (int round = 0; round < 2000; ++round) {
-        std::vector<std::uint8_t> codes(random() % 40);
-        for (std::uint8_t& code : codes) {
-            // Mostly printable ASCII, as the program prints.
-            code =
-                static_cast<std::uint8_t>(random() % 8 != 0 ? 32 + random() % 95 : random() % 256);
-        }
-        ASSERT_EQ(putGlyphs(codes), glyphsOneByOne(codes)) << "round " << round;
-        std::string appended = "kept";
-        appendCp437Glyphs(appended, codes);
-        ASSERT_EQ(appended, "kept" + glyphsOneByOne(codes));
-    }
+    std::string appended = "kept";
+    appendCp437Glyphs(appended, all);
+    EXPECT_EQ(appended, "kept" + glyphsOneByOne(all));
 }
 
 }  // namespace

@@ -200,13 +200,6 @@ public:
             note(row, column++, code);
         }
     }
-    void writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) override {
-        runs.writeAsciiCells(row, column, codes);
-        for (const std::uint8_t code : codes) {
-            cells.writeCell(row, column, code);
-            note(row, column++, code);
-        }
-    }
     void advanceLine(int row) override {
         runs.advanceLine(row);
         cells.advanceLine(row);

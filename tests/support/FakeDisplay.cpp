@@ -35,16 +35,6 @@ void FakeDisplay::writeCell(int row, int column, std::uint8_t code) {
     cursor_ = {row, column + 1};
 }
 
-void FakeDisplay::writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) {
-    for (const std::uint8_t code : codes) {
-        if (code < 32 || code > 126) {
-            throw std::logic_error("code " + std::to_string(code) + " in a run of ASCII at " +
-                                   at(row, column));
-        }
-    }
-    Display::writeAsciiCells(row, column, codes);
-}
-
 void FakeDisplay::advanceLine(int row) {
     if (row != cursor_.row) {
         throw std::logic_error("advance from row " + std::to_string(row) +

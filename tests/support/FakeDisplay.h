@@ -42,9 +42,6 @@ public:
     int width() const override { return width_; }
     void clear() override;
     void writeCell(int row, int column, std::uint8_t code) override;
-    // Each cell as writeCell; a code outside printable ASCII (32 to 126)
-    // breaks the contract too.
-    void writeAsciiCells(int row, int column, std::span<const std::uint8_t> codes) override;
     void advanceLine(int row) override;
     void moveCursor(int row, int column) override;
     void bell() override { ++bells; }
