@@ -152,6 +152,9 @@ std::optional<UsageError> apply(Options& options, int value, const char* argumen
 CommandLine parseCommandLine(int argc, char* argv[]) {
     CommandLine result;
     Options& options = result.options;
+    // The first option that shapes a run: --questions runs nothing, so one
+    // beside it would be silently ignored.
+    std::string runOption;
     opterr = 0;  // the messages are ours
     optind = 0;  // a full restart of getopt's scan, also for a second call
     for (;;) {
@@ -172,9 +175,13 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         }
         result.error = apply(options, value, optarg);
         if (result.error) return result;
+        if (value != kQuestions && runOption.empty()) runOption = optionName(value);
     }
     if (optind < argc) {
         result.error = extraOperand(argv[optind]);
+    } else if (options.command == Command::Questions && !runOption.empty()) {
+        result.error = usageError("option '--questions' runs nothing; " + quoted(runOption) +
+                                  " is an option of a run");
     } else if (options.quiet && options.summary && options.transcriptPath.empty()) {
         // The summary is part of the screen, which --quiet shows only in the
         // transcript.
