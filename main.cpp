@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,11 +98,15 @@ struct Answers {
 
 std::optional<UsageError> readAnswers(const std::string& path, Answers& answers) {
     answers.name = path == "-" ? "standard input" : shownBytes(path);
-    const FileText file = path == "-" ? readToEnd(STDIN_FILENO) : readWholeFile(path);
-    if (file.error != 0) {
-        return usageError("cannot read " + answers.name + ": " + std::strerror(file.error));
+    const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    int error = fd < 0 ? errno : 0;
+    AnswersParser parser;
+    if (fd >= 0) {
+        error = readPieces(fd, [&parser](std::string_view bytes) { return parser.add(bytes); });
+        if (fd != STDIN_FILENO) close(fd);
     }
-    AnswersFile parsed = parseAnswers(file.bytes);
+    if (error != 0) return usageError("cannot read " + answers.name + ": " + std::strerror(error));
+    AnswersFile parsed = parser.finish();
     if (parsed.error) {
         return UsageError{
             answers.name + " " + *parsed.error,
@@ -257,9 +262,7 @@ int finishRun(const Run& run, int width) {
     return status;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
+int lifeexpMain(int argc, char* argv[]) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (commandLine.error) return reportUsageError(*commandLine.error);
     const Options& options = commandLine.options;
@@ -332,4 +335,17 @@ int main(int argc, char* argv[]) {
     }
 
     return finishRun(run, width);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Memory that runs out ends the run as a failed write does: one line, and
+    // the terminal, if one was set, left as it was found on the way out.
+    try {
+        return lifeexpMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("lifeexp: out of memory\n", stderr);
+        return kFailureStatus;
+    }
 }

@@ -19,49 +19,79 @@ bool keyLike(std::string_view key) {
            key.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz_") == std::string_view::npos;
 }
 
-std::string lineError(int fileLine, const std::string& problem) {
-    return "line " + std::to_string(fileLine) + ": " + problem;
-}
+// A bad line is quoted in its message up to here: enough to find it by.
+constexpr std::size_t kQuotedLineBytes = 60;
 
 }  // namespace
 
-AnswersFile parseAnswers(std::string_view text) {
-    AnswersFile file;
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    int fileLine = 0;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        ++fileLine;
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        if (onlyBlanks(line)) continue;
-        if (line[line.find_first_not_of(" \t")] == '#') continue;
-
-        const std::size_t equals = line.find('=');
-        const std::string_view key = line.substr(0, equals);
-        if (equals == std::string_view::npos || !keyLike(key)) {
-            file.error = lineError(fileLine, quotedForTerminal(line) + " is not QUESTION=ANSWER");
-            return file;
-        }
-        const std::string_view answer = line.substr(equals + 1);
-        // A CR inside would be Enter in the middle of the answer.
-        if (answer.find('\r') != std::string_view::npos) {
-            file.error = lineError(fileLine, "a carriage return inside the answer");
-            return file;
-        }
-        const std::optional<NamedQuestion> question = findQuestion(key);
-        if (!question) {
-            const bool digits = key.find_first_not_of("0123456789") == std::string_view::npos;
-            file.error =
-                lineError(fileLine, (digits ? "no question has the id " : "no question is named ") +
-                                        std::string(key));
-            return file;
-        }
-        file.answers.push_back({fileLine, question->id, std::string(answer)});
+bool AnswersParser::add(std::string_view bytes) {
+    if (file_.error) return false;
+    size_ += bytes.size();
+    if (size_ > kMaxAnswersFileBytes) {
+        file_.error = "is larger than 1 MiB; an answers file has a line for each question";
+        return false;
     }
-    return file;
+    for (std::size_t end = bytes.find('\n'); end != std::string_view::npos;
+         end = bytes.find('\n')) {
+        bool taken = false;
+        if (partLine_.empty()) {
+            taken = takeLine(bytes.substr(0, end));
+        } else {
+            partLine_.append(bytes.substr(0, end));
+            taken = takeLine(partLine_);
+            partLine_.clear();
+        }
+        if (!taken) return false;
+        bytes.remove_prefix(end + 1);
+    }
+    partLine_.append(bytes);
+    return true;
+}
+
+AnswersFile AnswersParser::finish() {
+    if (!file_.error && !partLine_.empty()) takeLine(partLine_);
+    partLine_.clear();
+    return std::move(file_);
+}
+
+bool AnswersParser::takeLine(std::string_view line) {
+    ++fileLine_;
+    if (fileLine_ == 1 && line.starts_with(kByteOrderMark))
+        line.remove_prefix(kByteOrderMark.size());
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (onlyBlanks(line)) return true;
+    if (line[line.find_first_not_of(" \t")] == '#') return true;
+
+    const std::size_t equals = line.find('=');
+    const std::string_view key = line.substr(0, equals);
+    if (equals == std::string_view::npos || !keyLike(key)) {
+        return fail(quotedBeginning(line, kQuotedLineBytes) + " is not QUESTION=ANSWER");
+    }
+    const std::string_view answer = line.substr(equals + 1);
+    // A CR inside would be Enter in the middle of the answer.
+    if (answer.find('\r') != std::string_view::npos) {
+        return fail("a carriage return inside the answer");
+    }
+    const std::optional<NamedQuestion> question = findQuestion(key);
+    if (!question) {
+        const bool digits = key.find_first_not_of("0123456789") == std::string_view::npos;
+        const std::string shown(key.substr(0, kQuotedLineBytes));
+        return fail((digits ? "no question has the id " : "no question is named ") + shown +
+                    (key.size() > kQuotedLineBytes ? "..." : ""));
+    }
+    file_.answers.push_back({fileLine_, question->id, std::string(answer)});
+    return true;
+}
+
+bool AnswersParser::fail(const std::string& problem) {
+    file_.error = "line " + std::to_string(fileLine_) + ": " + problem;
+    return false;
+}
+
+AnswersFile parseAnswers(std::string_view text) {
+    AnswersParser parser;
+    parser.add(text);
+    return parser.finish();
 }
 
 }  // namespace lifeexp

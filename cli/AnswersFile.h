@@ -28,8 +28,31 @@ struct AnswersFile {
     std::optional<std::string> error;  // "line 3: ..." for a file that is not one
 };
 
-// Reads the text of an answers file; each line must name one of the
-// questions (questionnaire/Questions.h).
+// The most an answers file may hold, a thousand times a real one: a larger
+// file is not one, and is not read into memory to find that out.
+inline constexpr std::size_t kMaxAnswersFileBytes = std::size_t{1} << 20;
+
+// Reads an answers file as its bytes come, a line at a time, and stops at the
+// first line that is not one; each line must name one of the questions
+// (questionnaire/Questions.h).
+class AnswersParser {
+public:
+    // The next bytes of the file; false once the file is known to be bad.
+    bool add(std::string_view bytes);
+    // The file's end: its last line, if it has no line end, and the result.
+    AnswersFile finish();
+
+private:
+    bool takeLine(std::string_view line);
+    bool fail(const std::string& problem);
+
+    AnswersFile file_;
+    std::string partLine_;  // the bytes after the last line end
+    std::size_t size_ = 0;
+    int fileLine_ = 0;
+};
+
+// Reads the whole text of an answers file.
 AnswersFile parseAnswers(std::string_view text);
 
 }  // namespace lifeexp

@@ -70,6 +70,14 @@ std::string shownBytes(std::string_view bytes) {
 
 std::string quotedForTerminal(std::string_view bytes) { return "\"" + shownBytes(bytes) + "\""; }
 
+std::string quotedBeginning(std::string_view bytes, std::size_t most) {
+    if (bytes.size() <= most) return quotedForTerminal(bytes);
+    // Back to the start of the character the cut would split.
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<std::uint8_t>(bytes[cut]) & 0xC0) == 0x80) --cut;
+    return quotedForTerminal(bytes.substr(0, cut)) + "...";
+}
+
 std::string shownScreenText(std::string_view codes) {
     std::string result;
     for (const char c : codes) {

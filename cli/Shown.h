@@ -19,6 +19,10 @@ std::string shownBytes(std::string_view bytes);
 // The same between double quotes.
 std::string quotedForTerminal(std::string_view bytes);
 
+// The same, of at most the first `most` bytes (whole UTF-8 characters), with
+// "..." after the closing quote when there is more.
+std::string quotedBeginning(std::string_view bytes, std::size_t most);
+
 // A line in the screen's character set (what was typed) in UTF-8, control
 // codes as "?".
 std::string shownScreenText(std::string_view codes);

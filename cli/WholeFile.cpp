@@ -44,27 +44,14 @@ std::string directoryOf(const std::string& path) {
 
 }  // namespace
 
-FileText readToEnd(int fd) {
-    FileText file;
+int readPieces(int fd, const std::function<bool(std::string_view)>& take) {
     char buffer[65536];
     for (;;) {
         const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            file.error = errno;
-            return file;
-        }
-        if (n == 0) return file;
-        file.bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n < 0) return errno;
+        if (n == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(n)))) return 0;
     }
-}
-
-FileText readWholeFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return {{}, errno};
-    FileText file = readToEnd(fd);
-    close(fd);
-    return file;
 }
 
 std::string writeWholeFile(const std::string& path, std::string_view text) {

@@ -1,23 +1,16 @@
-// Whole files: the answers file read to its end, or a read error; the
-// report written whole or not at all.
+// Files: the answers file read a piece at a time; the report written whole
+// or not at all.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
 namespace lifeexp {
 
-// The bytes of a file, or the errno of the open or read that failed.
-struct FileText {
-    std::string bytes;
-    int error = 0;
-};
-
-// Reads what `fd` gives to its end.
-FileText readToEnd(int fd);
-
-// Reads the file at `path` to its end.
-FileText readWholeFile(const std::string& path);
+// Reads what `fd` gives, a piece at a time, each to `take`, until its end or
+// until `take` returns false. Returns the errno of a read that failed, or 0.
+int readPieces(int fd, const std::function<bool(std::string_view)>& take);
 
 // Writes `text` to `path` whole or not at all: into a new file beside it,
 // renamed over it. Returns the reason when it cannot be done.

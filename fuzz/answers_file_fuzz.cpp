@@ -11,6 +11,8 @@
 // (less a CR before its LF, and a byte order mark that begins the file), and
 // its answers written out again as ID=ANSWER lines, and again as NAME=ANSWER
 // lines, read back the same.
+// Read in pieces (cut where the text's first bytes say, as a read() would
+// cut it), the file gives exactly what it gives read whole.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -150,12 +152,31 @@ void checkAccepted(std::string_view text, const AnswersFile& file,
 
 }  // namespace
 
+bool sameFile(const AnswersFile& a, const AnswersFile& b) {
+    return a.error == b.error && sameAnswers(a.answers, b.answers);
+}
+
+// The text given to the parser in pieces of the lengths its own first bytes
+// name (1 to 16), so that a line, a CR LF and the byte order mark are cut
+// across pieces.
+AnswersFile readInPieces(std::string_view text) {
+    AnswersParser parser;
+    for (std::size_t i = 0, at = 0; at < text.size(); ++i) {
+        const std::size_t length =
+            i < text.size() ? 1 + static_cast<std::uint8_t>(text[i]) % 16 : text.size();
+        if (!parser.add(text.substr(at, length))) break;
+        at += length;
+    }
+    return parser.finish();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // An exact-sized copy, so that a read past the text is caught.
     const std::vector<char> copy(data, data + size);
     const std::string_view text(copy.data(), copy.size());
     const std::vector<std::string_view> lines = linesOf(text);
     const AnswersFile file = parseAnswers(text);
+    if (!sameFile(readInPieces(text), file)) fail("read in pieces, the file reads otherwise", text);
     if (file.error) {
         checkRefused(text, file, lines);
     } else {

@@ -46,6 +46,30 @@ TEST(Shown, ControlsAndBrokenUtf8AreQuestionMarks) {
     for (const auto& c : cases) EXPECT_EQ(shownBytes(c.bytes), c.shown) << c.bytes;
 }
 
+// A long text is quoted by its beginning: at most the bytes asked for, never
+// half a character, and "..." to say that there was more.
+TEST(Shown, ALongTextIsQuotedByItsBeginning) {
+    const struct {
+        std::string bytes;
+        std::size_t most;
+        std::string quoted;
+    } cases[] = {
+        {"abcdef", 6, "\"abcdef\""},
+        {"abcdefg", 6, "\"abcdef\"..."},
+        {"", 0, "\"\""},
+        {"a", 0, "\"\"..."},
+        // A two-byte character across the cut is left out whole.
+        {"abcde\xc3\xa9", 6, "\"abcde\"..."},
+        {"abcd\xc3\xa9z", 6, "\"abcd\xc3\xa9\"..."},
+        {"ab\xf0\x9f\x98\x80xyz", 5, "\"ab\"..."},
+        // What is shown is shown safely, after the cut.
+        {"\x1b[2J" + std::string(100, 'x'), 6, "\"?[2Jxx\"..."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(quotedBeginning(c.bytes, c.most), c.quoted) << c.bytes;
+    // However long the text, the quote is bounded.
+    EXPECT_EQ(quotedBeginning(std::string(100'000'000, 'y'), 60).size(), 60 + 2 + 3);
+}
+
 // Every string of one or two bytes: what is shown can go to a terminal, and
 // text that could is shown as it is.
 TEST(Shown, EveryShortStringIsShownSafely) {

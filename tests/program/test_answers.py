@@ -11,6 +11,7 @@ Usage: test_answers.py PATH-TO-LIFEEXP
 import json
 import os
 import re
+import resource
 import shutil
 import subprocess
 import tempfile
@@ -143,6 +144,11 @@ class AnswersFiles(Files):
             ("140=40\n123456789012=1\n", "line 2: no question has the id 123456789012"),
             ("140=40\n170=m\rx\n", "line 2: a carriage return inside the answer"),
             ("140=4\x1b[2J\n1x\x07\n", "line 2: \"1x?\" is not QUESTION=ANSWER"),
+            # A long line is quoted by its first 60 bytes, never half a character.
+            ("140=40\n" + "x" * 59 + "\u00e9" * 1000 + "\n",
+             "line 2: \"" + "x" * 59 + "\"... is not QUESTION=ANSWER"),
+            ("x" * 60 + "\n", "line 1: \"" + "x" * 60 + "\" is not QUESTION=ANSWER"),
+            ("age=40\n" + "a" * 100 + "=1\n", "line 2: no question is named " + "a" * 60 + "..."),
         ]
         for text, problem in cases:
             path = self.file("bad", text)
@@ -167,6 +173,64 @@ class AnswersFiles(Files):
                     os.close(stdin)
                 self.assertEqual((result.returncode, result.stdout), (2, b""))
                 self.assertEqual(result.stderr.decode(), f"lifeexp: cannot read {problem}\n" + HINT)
+
+    def test_a_file_is_read_no_further_than_its_bound(self):
+        """An answers file holds at most 1 MiB: a larger one, or one that never
+        ends, is a usage error found without reading it all; an endless one
+        that goes wrong at its first line is refused there."""
+        too_large = "is larger than 1 MiB; an answers file has a line for each question"
+        comment = "# " + "c" * 1021 + "\n"  # 1 KiB
+        at_bound = "140=19\n" + comment * 1023 + "#" * (1024 - 8) + "\n"
+        self.assertEqual(len(at_bound), 1 << 20)
+        result = scripted.run("--answers=" + self.file("at", at_bound))
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout, scripted.Golden("under_twenty").output.replace(
+            b"19.99", b"19"))
+        over = self.file("over", at_bound + "\n")
+        cases = [(["--answers=" + over], None, f"{over} {too_large}"),
+                 (["--answers=/dev/zero"], None, f"/dev/zero {too_large}"),
+                 (["--answers=-"], ["yes", "140=40"], f"standard input {too_large}"),
+                 (["--answers=-"], ["yes"], 'standard input line 1: "y" is not QUESTION=ANSWER')]
+        for arguments, source, problem in cases:
+            with self.subTest(arguments=arguments, source=source):
+                feeder = subprocess.Popen(source, stdout=subprocess.PIPE) if source else None
+                try:
+                    result = subprocess.run([scripted.PROGRAM, *arguments],
+                                            stdin=feeder.stdout if feeder else subprocess.DEVNULL,
+                                            capture_output=True, timeout=scripted.TIMEOUT)
+                finally:
+                    if feeder:
+                        feeder.kill()
+                        feeder.wait()
+                        feeder.stdout.close()
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode(), f"lifeexp: {problem}\n" + FILE_HINT)
+
+    def test_memory_that_runs_out_is_one_line_and_status_1(self):
+        """Under a limit on its memory that a small run fits in, a run whose
+        answers file (within the bound) needs more ends with one line, not
+        an abort."""
+        small = self.file("small", "140=19\n")
+        large = self.file("large", "140=\n" * 200_000)
+
+        def run_within(kib, path):
+            def limit():
+                resource.setrlimit(resource.RLIMIT_AS, (kib * 1024, kib * 1024))
+            return subprocess.run([scripted.PROGRAM, "--answers=" + path], preexec_fn=limit,
+                                  capture_output=True, timeout=scripted.TIMEOUT)
+
+        # The least address space a small run fits in, to 256 KiB (none within
+        # 1 GiB under a sanitizer, which reserves far more at start).
+        low, high = 0, 1 << 20
+        if run_within(high, small).returncode != 0:
+            self.skipTest("no run fits within 1 GiB of address space (a sanitizer's build?)")
+        while high - low > 256:
+            middle = (low + high) // 2
+            low, high = (low, middle) if run_within(middle, small).returncode == 0 else (middle,
+                                                                                       high)
+        result = run_within(high + 4096, large)
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertEqual(result.stderr, b"lifeexp: out of memory\n")
 
     def test_answers_from_standard_input(self):
         result = scripted.run("--answers=-", stdin=b"140=19.99\n")
