@@ -7,7 +7,7 @@
 namespace lifeexp {
 
 RunResult ObservedRun::takeResult(bool inputEnded) {
-    RunResult result{std::move(record_), log_.takeLines(), ending_};
+    RunResult result{std::move(record_), log_.takeTyped(), ending_};
     if (result.ending.kind == EndingKind::Break && inputEnded) {
         result.ending.kind = EndingKind::EndOfInput;
     }
@@ -32,7 +32,7 @@ void ObservedRun::run(Console& console) {
     }
     ending_.kind = record().turnedAway ? EndingKind::UnderTwenty : EndingKind::Estimate;
     if (settings_.summary && ending_.kind == EndingKind::Estimate) {
-        for (const std::string& line : summaryLines(record(), log_.lines(), console.width())) {
+        for (const std::string& line : summaryLines(record(), log_.typed(), console.width())) {
             console.printText(line);
             console.printNewLine();
         }

@@ -16,7 +16,7 @@ namespace lifeexp {
 // What an observed run leaves behind.
 struct RunResult {
     RunRecord record;
-    std::vector<EnteredLine> lines;  // every line typed, in order
+    TypedLines typed;
     RunEnding ending;
 };
 

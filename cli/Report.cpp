@@ -58,16 +58,12 @@ std::string sectionJson(const RunRecord& record, int section) {
 
 std::string questionJson(const RunResult& run, std::size_t index) {
     const QuestionRecord& q = run.record.questions[index];
-    std::string answer = "null";
+    const QuestionLines& lines = run.typed.of(index);
     std::string refused;
-    for (const EnteredLine& line : run.lines) {
-        if (line.question != index) continue;
-        if (line.refused) {
-            refused += (refused.empty() ? "" : ", ") + screenString(line.text);
-        } else if (q.answered) {
-            answer = screenString(line.text);
-        }
+    for (const std::string& line : lines.refused) {
+        refused += (refused.empty() ? "" : ", ") + screenString(line);
     }
+    const std::string answer = q.answered && lines.answer ? screenString(*lines.answer) : "null";
     std::string read = "null";
     if (q.answered) read = q.number ? numberString(*q.number) : screenString(q.reading);
     const std::string in = "      ";
@@ -77,8 +73,9 @@ std::string questionJson(const RunResult& run, std::size_t index) {
            "\"prompt\": " + screenString(q.prompt) + ",\n" + in +
            "\"question\": " + screenString(q.text) + ",\n" + in +
            "\"kind\": " + (q.kind == AnswerKind::Number ? "\"number\"" : "\"text\"") + ",\n" + in +
-           "\"refused\": [" + refused + "],\n" + in + "\"answer\": " + answer + ",\n" + in +
-           "\"read\": " + read + ",\n" + in +
+           "\"refused\": [" + refused + "],\n" + in +
+           "\"refusals\": " + std::to_string(lines.refusals) + ",\n" + in +
+           "\"answer\": " + answer + ",\n" + in + "\"read\": " + read + ",\n" + in +
            "\"adjustment\": " + (q.adjustment ? adjustmentJson(*q.adjustment, in) : "null") +
            "\n    }";
 }

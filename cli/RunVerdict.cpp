@@ -41,9 +41,9 @@ StrictVerdict strictVerdict(const RunResult& result, const TypedFrom& from) {
         case EndingKind::UnderTwenty:
             break;
         case EndingKind::Refused: {
-            const EnteredLine& line = result.lines.back();
+            const EnteredLine& line = *result.typed.last;
             const QuestionRecord& question = record.questions[line.question];
-            return {kRefusedStatus, whereTyped(from, result.lines.size() - 1) + ": " +
+            return {kRefusedStatus, whereTyped(from, result.typed.count - 1) + ": " +
                                         quotedScreenText(line.text) + " " +
                                         refusalReason(question, line.text) + " (" +
                                         shownScreenText(question.text) + ")"};

@@ -84,19 +84,15 @@ std::string netChange(const RunRecord& record, int section) {
 // "Added the most years: +3, How many drinks do you have a day? 2", with
 // the answer as typed.
 std::string describe(const Extreme& extreme, std::string_view what, const RunRecord& record,
-                     const std::vector<EnteredLine>& typed) {
-    std::string answer;
-    for (const EnteredLine& line : typed) {
-        if (line.question == *extreme.question && !line.refused) answer = line.text;
-    }
+                     const TypedLines& typed) {
+    const std::string answer = typed.of(*extreme.question).answer.value_or("");
     return std::string(what) + ": " + signedChange(extreme.change) + ", " +
            record.questions[*extreme.question].text + "? " + answer;
 }
 
 }  // namespace
 
-std::vector<std::string> summaryLines(const RunRecord& record,
-                                      const std::vector<EnteredLine>& typed, int width) {
+std::vector<std::string> summaryLines(const RunRecord& record, const TypedLines& typed, int width) {
     std::vector<std::string> lines;
     // Shorter than the row: a line that fills it would leave an empty row.
     const auto add = [&](std::string_view text) {

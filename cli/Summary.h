@@ -13,7 +13,6 @@ namespace lifeexp {
 
 // The lines, each shorter than `width`, so that none fills a row. `typed`
 // are the lines typed for the record's questions.
-std::vector<std::string> summaryLines(const RunRecord& record,
-                                      const std::vector<EnteredLine>& typed, int width);
+std::vector<std::string> summaryLines(const RunRecord& record, const TypedLines& typed, int width);
 
 }  // namespace lifeexp

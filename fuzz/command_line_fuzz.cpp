@@ -102,6 +102,7 @@ bool set(Options& options, std::string_view name, const std::string& value) {
 // The options, or nothing for a usage error.
 std::optional<Options> model(const std::vector<std::string>& arguments) {
     Options options;
+    bool runOption = false;  // one that shapes a run
     std::size_t i = 0;
     while (i < arguments.size()) {
         const std::string& argument = arguments[i++];
@@ -117,6 +118,7 @@ std::optional<Options> model(const std::vector<std::string>& arguments) {
                 }
                 if (c != 'q') return std::nullopt;
                 options.quiet = true;
+                runOption = true;
             }
             continue;
         }
@@ -139,10 +141,13 @@ std::optional<Options> model(const std::vector<std::string>& arguments) {
             return options;
         }
         if (!set(options, option->name, value)) return std::nullopt;
+        runOption = runOption || option->name != "questions";
     }
     if (i < arguments.size()) return std::nullopt;  // an operand after `--`
     // --summary shows nowhere with --quiet but in a transcript.
     if (options.quiet && options.summary && options.transcriptPath.empty()) return std::nullopt;
+    // --questions runs nothing, so an option of a run beside it is refused.
+    if (options.command == Command::Questions && runOption) return std::nullopt;
     return options;
 }
 

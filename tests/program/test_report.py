@@ -205,19 +205,46 @@ class Reports(unittest.TestCase):
                          "Did at least two of your grandparents live to age 80 or more")
 
 
+    def test_refused_lines_are_counted_and_the_first_ten_kept(self):
+        """However many lines a question refuses, the report keeps the first
+        ten in order and counts them all, so that its size is bounded; the
+        answer and the other questions' lines are as typed."""
+        for refusals in (0, 1, 9, 10, 11, 100_000):
+            with self.subTest(refusals=refusals):
+                typed = [b"x%d" % n for n in range(refusals)]
+                data = b"".join(line + b"\n" for line in typed) + b"40\nm\nnot,one\nyes\n"
+                path = os.path.join(self.dir, "r.json")
+                result = scripted.run("--report=" + path, "--summary", stdin=data)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                with open(path, encoding="utf-8") as f:
+                    questions = {q["id"]: q for q in json.load(f)["questions"]}
+                age = questions[140]
+                self.assertEqual(age["refused"], [line.decode() for line in typed[:10]])
+                self.assertEqual((age["refusals"], age["answer"], age["read"]),
+                                 (refusals, "40", "40"))
+                self.assertEqual((questions[170]["refused"], questions[170]["refusals"]), ([], 0))
+                self.assertEqual((questions[420]["refused"], questions[420]["refusals"],
+                                  questions[420]["answer"]), (["not,one"], 1, "yes"))
+                self.assertLess(os.path.getsize(path), 8000)
+
     def test_every_code_an_answer_can_hold_is_a_json_character(self):
         """The report is UTF-8 JSON whatever was typed: each code of the
         screen as the glyph it shows (the code page's, from Python's codec
         for the upper half), none a control character, and what was typed
         raw comes back as glyphs that typed again give the same answers."""
         def refused_lines(lines):
-            data = b"\n".join(lines) + b"\n40\nm\n"
-            result = scripted.run("--report=-", stdin=data)
-            report = json.loads(result.stdout[result.stdout.rindex(b"\n{\n") + 1:])
-            age = report["questions"][0]
-            self.assertEqual((age["id"], age["answer"]), (140, "40"))
-            self.assertEqual(len(age["refused"]), len(lines))
-            return age["refused"]
+            # Ten at a time: the most that a question keeps.
+            refused = []
+            for at in range(0, len(lines), 10):
+                data = b"\n".join(lines[at:at + 10]) + b"\n40\nm\n"
+                result = scripted.run("--report=-", stdin=data)
+                report = json.loads(result.stdout[result.stdout.rindex(b"\n{\n") + 1:])
+                age = report["questions"][0]
+                self.assertEqual((age["id"], age["answer"]), (140, "40"))
+                self.assertEqual(len(age["refused"]), len(lines[at:at + 10]))
+                self.assertEqual(age["refusals"], len(age["refused"]))
+                refused += age["refused"]
+            return refused
 
         def by_sixteen(text):
             return [text[i:i + 16] for i in range(0, len(text), 16)]
