@@ -270,7 +270,7 @@ int lifeexpMain(int argc, char* argv[]) {
         case Command::Help:
             return printText(usageText());
         case Command::Version:
-            return printText(versionLine());
+            return printText(versionText());
         case Command::Questions:
             return printText(questionListText());
         case Command::Run:

@@ -191,33 +191,53 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     return result;
 }
 
-std::string_view usageText() {
-    return "Usage: lifeexp [OPTION]...\n"
-           "Estimate your life expectancy from a questionnaire, on a terminal or with\n"
-           "standard input and output as pipes.\n"
-           "\n"
-           "  -h, --help             show this help and exit\n"
-           "      --version          show the version and exit\n"
-           "      --columns=N        the row width: 40 or 80 (default: 80, or 40 on a\n"
-           "                         terminal narrower than 80 columns)\n"
-           "      --plain            on a terminal, plain lines: its own echo and\n"
-           "                         erase, no cursor movement\n"
-           "      --transcript=FILE  also write to FILE what a pipe would receive\n"
-           "      --report=FILE      after the run, write a JSON report of it to FILE\n"
-           "                         (- for standard output, after the run's output)\n"
-           "      --summary          after the final estimate, a breakdown by section\n"
-           "  -q, --quiet            no screen; only the final estimate on one line (or\n"
-           "                         with --report=- only the report)\n"
-           "      --strict           the first refused answer ends the run (status 3)\n"
-           "      --answers=FILE     answers by question, QUESTION=ANSWER lines (id or name)\n"
-           "      --questions        list every question with its id and name, and exit\n"
-           "\n"
-           "Exit status: 0 for every end of a run; 1 when the output, the report or the\n"
-           "transcript cannot be written; 2 for a usage error; with --strict, 3 for a\n"
-           "refused answer, 4 when the input ends first, 5 for a run-time stop.\n"
-           "See lifeexp(1) for the answers file and the report.\n";
+SupportLinks builtSupportLinks() { return {kBugAddress, kHomepage}; }
+
+std::string usageText(const SupportLinks& links) {
+    std::string text =
+        "Usage: lifeexp [OPTION]...\n"
+        "Estimate your life expectancy from a questionnaire, on a terminal or with\n"
+        "standard input and output as pipes.\n"
+        "\n"
+        "  -h, --help             show this help and exit\n"
+        "      --version          show the version and exit\n"
+        "      --columns=N        the row width: 40 or 80 (default: 80, or 40 on a\n"
+        "                         terminal narrower than 80 columns)\n"
+        "      --plain            on a terminal, plain lines: its own echo and\n"
+        "                         erase, no cursor movement\n"
+        "      --transcript=FILE  also write to FILE what a pipe would receive\n"
+        "      --report=FILE      after the run, write a JSON report of it to FILE\n"
+        "                         (- for standard output, after the run's output)\n"
+        "      --summary          after the final estimate, a breakdown by section\n"
+        "  -q, --quiet            no screen; only the final estimate on one line (or\n"
+        "                         with --report=- only the report)\n"
+        "      --strict           the first refused answer ends the run (status 3)\n"
+        "      --answers=FILE     answers by question, QUESTION=ANSWER lines (id or name)\n"
+        "      --questions        list every question with its id and name, and exit\n"
+        "\n"
+        "Exit status: 0 for every end of a run; 1 when the output, the report or the\n"
+        "transcript cannot be written; 2 for a usage error; with --strict, 3 for a\n"
+        "refused answer, 4 when the input ends first, 5 for a run-time stop.\n"
+        "See lifeexp(1) for the answers file and the report.\n"
+        "\n"
+        "Example: the answers from a file, one a line, and the estimate alone:\n"
+        "  lifeexp < answers.txt | awk '/YOUR LIFE EXPECTANCY IS/ { print $5 }'\n";
+    // A link that the build left unset leaves no line behind, not even a
+    // blank one.
+    if (!links.bugAddress.empty() || !links.homepage.empty()) text += "\n";
+    if (!links.bugAddress.empty())
+        text += "Report bugs to: " + std::string(links.bugAddress) + "\n";
+    if (!links.homepage.empty())
+        text += "lifeexp home page: <" + std::string(links.homepage) + ">\n";
+    return text;
 }
 
-std::string versionLine() { return std::string("lifeexp ") + kVersion + "\n"; }
+std::string versionText() {
+    return std::string("lifeexp ") + kVersion + "\n" + "Copyright (C) " + kCopyrightYear + " " +
+           kCopyrightHolder + "\n" +
+           "License MIT: <https://opensource.org/licenses/MIT>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace lifeexp

@@ -56,11 +56,22 @@ struct CommandLine {
 // follows them is not read. `--` ends the options; an operand is an error.
 CommandLine parseCommandLine(int argc, char* argv[]);
 
-// The text of --help, ending in a newline.
-std::string_view usageText();
+// Where to report bugs and the program's home page; empty when not set.
+struct SupportLinks {
+    std::string_view bugAddress;
+    std::string_view homepage;
+};
 
-// The text of --version: "lifeexp X.Y.Z" and a newline.
-std::string versionLine();
+// The links this build was configured with (LIFEEXP_BUG_ADDRESS,
+// LIFEEXP_HOMEPAGE).
+SupportLinks builtSupportLinks();
+
+// The text of --help, ending in a newline: the options, the exit statuses,
+// an example, and then each of the links that is set.
+std::string usageText(const SupportLinks& links = builtSupportLinks());
+
+// The text of --version: "lifeexp X.Y.Z", the copyright and the licence.
+std::string versionText();
 
 // The hint that follows every usage error but the operand's.
 inline constexpr std::string_view kHelpHint = "Try 'lifeexp --help' for more information.";

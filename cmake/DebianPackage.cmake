@@ -3,8 +3,36 @@
 # CPack. Included from CMakeLists.txt with LIFEEXP_PACKAGE on; needs
 # LIFEEXP_RELEASE_DATE and the generated manual page.
 
-set(LIFEEXP_MAINTAINER "lifeexp authors <lifeexp@example.org>"
-    CACHE STRING "The Maintainer field of the Debian package")
+# The package names a real maintainer, and a published build says where to
+# report bugs and where the home page is: none of them has a default, and
+# the package is not made without its maintainer.
+set(LIFEEXP_MAINTAINER "" CACHE STRING
+    "The Debian package's maintainer, \"Name <e-mail address>\" (make package)")
+set(unset_settings "")
+foreach(setting LIFEEXP_MAINTAINER LIFEEXP_BUG_ADDRESS LIFEEXP_HOMEPAGE)
+  if("${${setting}}" STREQUAL "")
+    list(APPEND unset_settings ${setting})
+  endif()
+endforeach()
+set(settings_hint
+    "Set them when configuring, such as\n"
+    "  make package CMAKE_FLAGS=\"-DLIFEEXP_MAINTAINER='Ann Example <ann@example.org>' "
+    "-DLIFEEXP_BUG_ADDRESS=bugs@example.org -DLIFEEXP_HOMEPAGE=https://example.org/lifeexp\"\n"
+    "(LIFEEXP_MAINTAINER: the package's Maintainer field; LIFEEXP_BUG_ADDRESS: where "
+    "--help and the manual page tell users to report bugs; LIFEEXP_HOMEPAGE: the "
+    "home page they name, and the package's Homepage field).")
+string(REPLACE ";" ", " unset_list "${unset_settings}")
+if(LIFEEXP_MAINTAINER STREQUAL "")
+  message(FATAL_ERROR "The package needs a maintainer; not set: ${unset_list}.\n"
+                      ${settings_hint})
+endif()
+if(NOT LIFEEXP_MAINTAINER MATCHES "^[^<>@,]*[^<>@, ] <[^<>@ ]+@[^<>@ ]+>$")
+  message(FATAL_ERROR "LIFEEXP_MAINTAINER '${LIFEEXP_MAINTAINER}' is not of the form "
+                      "'Name <e-mail address>'")
+endif()
+if(unset_settings)
+  message(WARNING "The package is made without ${unset_list}. " ${settings_hint})
+endif()
 find_program(LIFEEXP_GZIP gzip REQUIRED)
 
 set(package_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${PROJECT_NAME})
@@ -153,6 +181,9 @@ the change the answer earns and the new estimate. It runs in a terminal
 with a small line editor, and equally with standard input and output as
 pipes, so that whole runs can be scripted and compared byte for byte.")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${LIFEEXP_MAINTAINER}")
+if(NOT LIFEEXP_HOMEPAGE STREQUAL "")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${LIFEEXP_HOMEPAGE}")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -445,6 +445,6 @@ test('screen reader mode: the screen\'s rows are there for a screen reader, and 
 test('the page shows the version that the native program\'s --version prints', async () => {
   const printed = execFileSync(PROGRAM, ['--version'], {encoding: 'utf8'});
   await withPage(PAGE_URL, {}, async (run) => {
-    assert.equal(await run.page.$eval('#version', (e) => e.textContent), printed.trimEnd());
+    assert.equal(await run.page.$eval('#version', (e) => e.textContent), printed.split('\n')[0]);
   });
 });

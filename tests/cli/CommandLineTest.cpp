@@ -199,5 +199,34 @@ TEST(CommandLine, ASecondParseStartsAfresh) {
     EXPECT_FALSE(parse({}).error);
 }
 
+TEST(CommandLine, HelpEndsWithAnExampleThenOnlyTheLinksThatAreSet) {
+    constexpr std::string_view kExample =
+        "Example: the answers from a file, one a line, and the estimate alone:\n"
+        "  lifeexp < answers.txt | awk '/YOUR LIFE EXPECTANCY IS/ { print $5 }'\n";
+    const struct {
+        SupportLinks links;
+        std::string_view after;  // what follows the example
+    } cases[] = {
+        {{"", ""}, ""},
+        {{"bugs@example.org", ""}, "\nReport bugs to: bugs@example.org\n"},
+        {{"", "https://example.org/lifeexp"},
+         "\nlifeexp home page: <https://example.org/lifeexp>\n"},
+        {{"https://example.org/issues", "https://example.org/"},
+         "\nReport bugs to: https://example.org/issues\n"
+         "lifeexp home page: <https://example.org/>\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = usageText(c.links);
+        const std::string expectedEnd = std::string(kExample) + std::string(c.after);
+        ASSERT_GE(text.size(), expectedEnd.size());
+        EXPECT_EQ(text.substr(text.size() - expectedEnd.size()), expectedEnd)
+            << c.links.bugAddress << " " << c.links.homepage;
+        // One blank line between the text before the example and the example.
+        const std::size_t at = text.size() - expectedEnd.size();
+        EXPECT_EQ(text.substr(at - 2, 3), "\n\nE");
+        EXPECT_NE(text[at - 3], '\n');
+    }
+}
+
 }  // namespace
 }  // namespace lifeexp

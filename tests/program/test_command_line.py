@@ -17,6 +17,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import unittest
 
@@ -76,14 +77,26 @@ class HelpAndVersion(unittest.TestCase):
             # Nothing of the questionnaire runs.
             self.assertNotIn(b"life expectancy.\n---", result.stdout, option)
 
-    def test_version_is_the_manual_pages_version(self):
+    def test_version_is_the_manual_pages_version_with_the_licence(self):
         result = run("--version")
         self.assertEqual(result.returncode, 0)
         self.assertEqual(result.stderr, b"")
-        match = re.fullmatch(rb"lifeexp (\d+\.\d+\.\d+)\n", result.stdout)
+        first, *rest = result.stdout.decode().split("\n")
+        match = re.fullmatch(r"lifeexp (\d+\.\d+\.\d+)", first)
         self.assertIsNotNone(match, result.stdout)
         header = manual_page().splitlines()[0]
-        self.assertIn(f'"lifeexp {match.group(1).decode()}"', header)
+        self.assertIn(f'"lifeexp {match.group(1)}"', header)
+        # The copyright as LICENSE states it, in the form GNU programs print.
+        with open(os.path.join(SOURCE, "LICENSE")) as license_file:
+            license_lines = license_file.read().splitlines()
+        self.assertEqual(license_lines[0], "MIT License")
+        holder = next(line for line in license_lines if line.startswith("Copyright (c) "))
+        self.assertEqual(rest, [
+            holder.replace("(c)", "(C)"),
+            "License MIT: <https://opensource.org/licenses/MIT>.",
+            "This is free software: you are free to change and redistribute it.",
+            "There is NO WARRANTY, to the extent permitted by law.",
+            ""])
 
     def test_help_that_cannot_be_written_is_status_1(self):
         with open("/dev/full", "wb") as full:
@@ -101,6 +114,97 @@ class HelpAndVersion(unittest.TestCase):
         # sequence (clear screen, cursor shape) is sent.
         self.assertTrue(shown.startswith(b"Usage: lifeexp [OPTION]...\r\n"), shown[:80])
         self.assertNotIn(b"\x1b", shown)
+
+
+SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+EXAMPLE = ["Example: the answers from a file, one a line, and the estimate alone:",
+           "  lifeexp < answers.txt | awk '/YOUR LIFE EXPECTANCY IS/ { print $5 }'"]
+
+
+def build_setting(name, build=None):
+    """A cache setting of the build (the directory of PROGRAM unless given);
+    "" when it is not set."""
+    with open(os.path.join(build or os.path.dirname(PROGRAM), "CMakeCache.txt")) as cache:
+        for line in cache:
+            if line.startswith(name + ":"):
+                return line.rstrip("\n").split("=", 1)[1]
+    return ""
+
+
+def reporting_bugs(page, address, homepage):
+    """Checks a manual page's REPORTING BUGS against the two settings: the
+    section holds each one that is set, and is absent when neither is."""
+    lines = page.splitlines()
+    if not address and not homepage:
+        assert ".SH REPORTING BUGS" not in lines, "a REPORTING BUGS section with nothing set"
+        assert "Report bugs to" not in page and "The home page of" not in page
+        return
+    start = lines.index(".SH REPORTING BUGS") + 1
+    end = next(i for i in range(start, len(lines)) if lines[i].startswith(".SH "))
+    expected = []
+    if address:
+        expected += ["Report bugs to", f".IR {address.replace('-', chr(92) + '-')} ."]
+    if homepage:
+        expected += ["The home page of", ".B lifeexp", "is",
+                     f".IR {homepage.replace('-', chr(92) + '-')} ."]
+    assert lines[start:end] == expected, lines[start:end]
+
+
+class SupportLinks(unittest.TestCase):
+    """Where to report bugs and the home page are build settings without a
+    default: --help and the manual page carry each one only when it is set."""
+
+    def test_help_and_manual_page_carry_the_links_this_build_has(self):
+        address = build_setting("LIFEEXP_BUG_ADDRESS")
+        homepage = build_setting("LIFEEXP_HOMEPAGE")
+        links = [f"Report bugs to: {address}"] * bool(address) + \
+                [f"lifeexp home page: <{homepage}>"] * bool(homepage)
+        usage = run("--help").stdout.decode().split("\n")
+        expected_end = ["", *EXAMPLE] + ([""] + links if links else []) + [""]
+        self.assertEqual(usage[-len(expected_end):], expected_end)
+        self.assertNotEqual(usage[-len(expected_end) - 1], "")
+        reporting_bugs(manual_page(), address, homepage)
+        self.assertNotIn("", manual_page().splitlines(), "a blank line in the manual page")
+
+    @unittest.skipUnless(shutil.which("cmake"), "cmake not found")
+    def test_each_setting_reaches_the_manual_page_and_the_program(self):
+        # configure_file writes the manual page and Version.h at configure
+        # time: a configure alone shows what a build with these settings has.
+        cases = [("", ""), ("bugs-test@example.invalid", ""),
+                 ("", "https://lifeexp.example.invalid/"),
+                 ("https://lifeexp.example.invalid/issues", "https://lifeexp.example.invalid/")]
+        for address, homepage in cases:
+            with self.subTest(address=address, homepage=homepage), \
+                    tempfile.TemporaryDirectory() as build:
+                configured = subprocess.run(
+                    ["cmake", "-S", SOURCE, "-B", build, "-DLIFEEXP_TESTS=OFF",
+                     f"-DLIFEEXP_BUG_ADDRESS={address}", f"-DLIFEEXP_HOMEPAGE={homepage}"],
+                    capture_output=True, text=True, timeout=120)
+                self.assertEqual(configured.returncode, 0, configured.stderr)
+                with open(os.path.join(build, "lifeexp.1")) as page_file:
+                    page = page_file.read()
+                reporting_bugs(page, address, homepage)
+                self.assertNotIn("", page.splitlines(), "a blank line in the manual page")
+                with open(os.path.join(build, "generated", "Version.h")) as header:
+                    version_h = header.read()
+                self.assertIn(f'kBugAddress[] = "{address}";', version_h)
+                self.assertIn(f'kHomepage[] = "{homepage}";', version_h)
+                if shutil.which("mandoc"):
+                    lint = subprocess.run(["mandoc", "-T", "lint", "-W", "warning",
+                                           os.path.join(build, "lifeexp.1")],
+                                          capture_output=True, text=True)
+                    self.assertEqual((lint.returncode, lint.stdout), (0, ""))
+
+    @unittest.skipUnless(shutil.which("cmake"), "cmake not found")
+    def test_a_setting_that_is_not_one_word_is_refused(self):
+        for value in ("bugs at example.invalid", 'a"b', "a\\b"):
+            with self.subTest(value=value), tempfile.TemporaryDirectory() as build:
+                configured = subprocess.run(
+                    ["cmake", "-S", SOURCE, "-B", build, "-DLIFEEXP_TESTS=OFF",
+                     f"-DLIFEEXP_BUG_ADDRESS={value}"],
+                    capture_output=True, text=True, timeout=120)
+                self.assertNotEqual(configured.returncode, 0)
+                self.assertIn("LIFEEXP_BUG_ADDRESS", configured.stderr)
 
 
 def manual_section(name):
