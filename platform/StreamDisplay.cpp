@@ -106,8 +106,12 @@ void StreamDisplay::endEntry() {
     for (std::size_t i = 0; i < rows; ++i) {
         if (i > 0) pending_.push_back('\n');
         const EntryRow& entryRow = entryRows_[i];
-        const auto cells = entryRow.cells.begin();
-        appendCp437Glyphs(pending_, {cells + entryRow.firstColumn, cells + entryRow.end});
+        // A pointer and a count: Emscripten's libc++ makes no span of a
+        // braced pair of vector iterators.
+        appendCp437Glyphs(pending_,
+                          std::span<const std::uint8_t>(
+                              entryRow.cells.data() + entryRow.firstColumn,
+                              static_cast<std::size_t>(entryRow.end - entryRow.firstColumn)));
     }
     entryRowCount_ = 0;
 }
