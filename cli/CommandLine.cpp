@@ -220,8 +220,8 @@ std::string usageText(const SupportLinks& links) {
         "refused answer, 4 when the input ends first, 5 for a run-time stop.\n"
         "See lifeexp(1) for the answers file and the report.\n"
         "\n"
-        "Example: the answers from a file, one a line, and the estimate alone:\n"
-        "  lifeexp < answers.txt | awk '/YOUR LIFE EXPECTANCY IS/ { print $5 }'\n";
+        "Example: the answers from a file, one a line, and only the final estimate:\n"
+        "  lifeexp --quiet < answers.txt\n";
     // A link that the build left unset leaves no line behind, not even a
     // blank one.
     if (!links.bugAddress.empty() || !links.homepage.empty()) text += "\n";

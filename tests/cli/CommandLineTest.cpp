@@ -201,8 +201,8 @@ TEST(CommandLine, ASecondParseStartsAfresh) {
 
 TEST(CommandLine, HelpEndsWithAnExampleThenOnlyTheLinksThatAreSet) {
     constexpr std::string_view kExample =
-        "Example: the answers from a file, one a line, and the estimate alone:\n"
-        "  lifeexp < answers.txt | awk '/YOUR LIFE EXPECTANCY IS/ { print $5 }'\n";
+        "Example: the answers from a file, one a line, and only the final estimate:\n"
+        "  lifeexp --quiet < answers.txt\n";
     const struct {
         SupportLinks links;
         std::string_view after;  // what follows the example

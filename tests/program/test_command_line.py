@@ -117,8 +117,8 @@ class HelpAndVersion(unittest.TestCase):
 
 
 SOURCE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-EXAMPLE = ["Example: the answers from a file, one a line, and the estimate alone:",
-           "  lifeexp < answers.txt | awk '/YOUR LIFE EXPECTANCY IS/ { print $5 }'"]
+EXAMPLE = ["Example: the answers from a file, one a line, and only the final estimate:",
+           "  lifeexp --quiet < answers.txt"]
 
 
 def build_setting(name, build=None):
