@@ -33,10 +33,10 @@
 #include "console/Console.h"
 #include "frame/Frame.h"
 #include "platform/ByteSink.h"
-#include "platform/Interrupt.h"
 #include "platform/OutputFailure.h"
 #include "platform/PlainLineSession.h"
 #include "platform/RawMode.h"
+#include "platform/SignalNotes.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeySource.h"
 #include "platform/TerminalSession.h"
@@ -203,10 +203,17 @@ void runQuietly(Run& run, int width) {
 }
 
 // Raw-mode keys and the on-screen editor; the session leaves the terminal as
-// it found it however the run ends.
+// it found it however the run ends. A terminal that hung up (under nohup)
+// fails to be read and then to be written: the input that could not be read
+// is what ended the run, so it is kept for the message.
 void runOnTerminal(Run& run, int width) {
     TerminalSession terminal(STDIN_FILENO, STDOUT_FILENO, width);
-    runOn(terminal.display(), terminal.keys(), run, width);
+    try {
+        runOn(terminal.display(), terminal.keys(), run, width);
+    } catch (const OutputFailure&) {
+        run.readError = terminal.readError();
+        throw;
+    }
     run.readError = terminal.readError();
 }
 
@@ -313,9 +320,11 @@ int lifeexpMain(int argc, char* argv[]) {
     sigemptyset(&ignore.sa_mask);
     sigaction(SIGPIPE, &ignore, nullptr);
     sigaction(SIGXFSZ, &ignore, nullptr);
-    // Without the handler an interrupt would still end the run, just without
-    // "*Break*"; nothing else depends on it.
-    installInterruptHandler();
+    // Without the notes the signals keep their default actions: the run
+    // still ends, only without "*Break*" or putting the terminal back.
+    const SignalNotes notes(
+        onTerminal && !plainLines ? NotedSignals::Screen : NotedSignals::Interrupt,
+        &RawMode::leaveActiveNow);
 
     Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}, {}};
     try {
@@ -329,6 +338,7 @@ int lifeexpMain(int argc, char* argv[]) {
             runOnTerminal(run, width);
         }
     } catch (const OutputFailure& failure) {
+        if (run.readError != 0) return reportInputFailure(run.readError);
         return reportOutputFailure(failure);
     } catch (const TerminalSettingsFailure& failure) {
         return reportTerminalFailure(failure);

@@ -1,6 +1,6 @@
 #include "cli/AnswerKeys.h"
 
-#include "platform/Interrupt.h"
+#include "platform/SignalNotes.h"
 #include "platform/StreamKeyDecoder.h"
 
 namespace lifeexp {

@@ -1,6 +1,7 @@
 // Random byte streams through the terminal key decoder. Invariants:
 // - decoding never fails on complete input: every byte belongs to exactly one
-//   key (the lengths add up to the input's size);
+//   key (the lengths add up to the input's size), and a key not at the front
+//   is a control byte inside an escape sequence;
 // - a key decoded while more bytes may follow is the key decoded once they
 //   have come: waiting for more input never changes a key already given, and
 //   a key is given without waiting once the byte behind it is there;
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Cp437.h"
 #include "platform/TerminalKeyDecoder.h"
@@ -54,18 +56,27 @@ bool isString(std::string_view bytes) {
 }
 
 // Decodes all of `input` as complete, checking each key; returns a mark (1)
-// at the offset of every key.
+// at the offset of every key. A key is taken from the front of the bytes not
+// yet taken, or is a control byte inside the sequence there, which is taken
+// out of it.
 std::string checkStream(std::string_view input) {
     std::string keyStarts(input.size() + 1, '\0');
-    std::size_t consumed = 0;
-    while (consumed < input.size()) {
-        keyStarts[consumed] = 1;
-        const std::string_view rest = input.substr(consumed);
+    std::string pending(input);
+    std::vector<std::size_t> offsets(input.size());  // of each pending byte in `input`
+    for (std::size_t i = 0; i < offsets.size(); ++i) offsets[i] = i;
+    while (!pending.empty()) {
+        const std::string_view rest = pending;
         const auto key = lifeexp::decodeKey(rest, false);
         check(key.has_value());
-        check(key->length >= 1 && key->length <= rest.size());
+        check(key->length >= 1 && key->start + key->length <= rest.size());
+        keyStarts[offsets[key->start]] = 1;
+        if (key->start != 0) {
+            // Only a control byte but ESC, inside an escape sequence.
+            const auto control = static_cast<std::uint8_t>(rest[key->start]);
+            check(rest[0] == '\x1b' && key->length == 1 && control < 0x20 && control != 0x1b);
+        }
         if (key->key.name == lifeexp::KeyName::Character) {
-            checkCharacter(rest.substr(0, key->length), key->key.code);
+            checkCharacter(rest.substr(key->start, key->length), key->key.code);
         } else {
             check(key->key.code == 0);
         }
@@ -74,20 +85,19 @@ std::string checkStream(std::string_view input) {
         // The key is given as soon as the byte behind it is there, or the two
         // behind it when a control string is followed by an ESC, which may
         // begin its terminator.
-        const std::size_t lookahead = isString(rest.substr(0, key->length)) &&
-                                              key->length < rest.size() &&
-                                              rest[key->length] == '\x1b'
-                                          ? 2
-                                          : 1;
-        const std::size_t longest = std::min(rest.size(), key->length + 8);
+        const std::size_t end = key->start + key->length;
+        const std::size_t lookahead =
+            isString(rest.substr(0, end)) && end < rest.size() && rest[end] == '\x1b' ? 2 : 1;
+        const std::size_t longest = std::min(rest.size(), end + 8);
         for (std::size_t n = 1; n <= longest; ++n) {
             const auto early = lifeexp::decodeKey(rest.substr(0, n), true);
             if (early) check(*early == *key);
-            if (n >= key->length + lookahead) check(early.has_value());
+            if (n >= end + lookahead) check(early.has_value());
         }
-        consumed += key->length;
+        pending.erase(key->start, key->length);
+        offsets.erase(offsets.begin() + static_cast<std::ptrdiff_t>(key->start),
+                      offsets.begin() + static_cast<std::ptrdiff_t>(end));
     }
-    check(consumed == input.size());
     return keyStarts;
 }
 

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/SignalNotes.h"
 #include "platform/TerminalCodes.h"
-#include "platform/TerminalSignals.h"
 
 namespace lifeexp {
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <optional>
 
-#include "platform/Interrupt.h"
+#include "platform/SignalNotes.h"
 
 namespace lifeexp {
 
@@ -26,7 +26,7 @@ bool StreamKeySource::fill() {
         // Input already there is read without a wait. Else, before the wait:
         // an interrupt from here on, before poll() has begun, finds no wait
         // to break off with EINTR; its byte in the wake-up pipe wakes it.
-        pollfd ready[2] = {{fd_, POLLIN, 0}, {interruptFd(), POLLIN, 0}};
+        pollfd ready[2] = {{fd_, POLLIN, 0}, {signalWakeFd(), POLLIN, 0}};
         int readyCount = poll(ready, 2, 0);
         if (readyCount == 0) {
             if (beforeWait_) beforeWait_();

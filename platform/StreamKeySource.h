@@ -15,7 +15,7 @@
 namespace lifeexp {
 
 // Reads keys from a file descriptor. An interrupt noted since the last key
-// (platform/Interrupt.h) comes first, as Break; while it blocks for input an
+// (platform/SignalNotes.h) comes first, as Break; while it blocks for input an
 // interrupt wakes it with Break, also one that arrives after the note was
 // looked at and before the wait began. After end of input, or an error
 // reading, it gives EndOfInput from then on and reads no more; an error is

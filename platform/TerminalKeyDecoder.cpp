@@ -144,6 +144,14 @@ bool isParameterByte(std::uint8_t b) { return b >= 0x30 && b <= 0x3F; }
 bool isIntermediateByte(std::uint8_t b) { return b >= 0x20 && b <= 0x2F; }
 bool isFinalByte(std::uint8_t b) { return b >= 0x40 && b <= 0x7E; }
 
+// A control byte other than ESC, inside a CSI or SS3 sequence: a key of its
+// own, and the sequence goes on without it.
+bool isEmbeddedControl(std::uint8_t b) { return b < 0x20 && b != kEscapeIntroducer; }
+
+DecodedKey embeddedControl(std::size_t at, std::uint8_t control) {
+    return {terminalAsciiKey(control), 1, at};
+}
+
 // The bytes ran out before the key was whole: nothing yet while more may
 // follow, else all of them are one refused key.
 std::optional<DecodedKey> unfinished(std::string_view bytes, bool moreMayFollow) {
@@ -183,8 +191,9 @@ std::optional<DecodedKey> decodeCsi(std::string_view bytes, bool moreMayFollow) 
     }
     if (i == bytes.size()) return unfinished(bytes, moreMayFollow);
     const std::uint8_t final = byteAt(bytes, i);
-    // A byte of no class here (a control byte, another ESC, a byte of 0x80
-    // or more) breaks the sequence off; that byte is a key of its own.
+    if (isEmbeddedControl(final)) return embeddedControl(i, final);
+    // A byte of no other class here (another ESC, a byte of 0x80 or more)
+    // breaks the sequence off; that byte begins the next key.
     if (!isFinalByte(final)) return refused(i);
     if (i == 2 && final == '[') {
         // The Linux console's F1–F5: ESC [ [ A to ESC [ [ E.
@@ -206,6 +215,7 @@ std::optional<DecodedKey> decodeSs3(std::string_view bytes, bool moreMayFollow) 
     while (i < bytes.size() && isParameterByte(byteAt(bytes, i))) ++i;
     if (i == bytes.size()) return unfinished(bytes, moreMayFollow);
     const std::uint8_t final = byteAt(bytes, i);
+    if (isEmbeddedControl(final)) return embeddedControl(i, final);
     if (!isFinalByte(final)) return refused(i);
     return DecodedKey{ss3Key(bytes.substr(2, i - 2), final), i + 1};
 }
@@ -254,6 +264,7 @@ std::optional<DecodedKey> decodeEscape(std::string_view bytes, bool moreMayFollo
     // followed by Esc.
     const std::optional<DecodedKey> inner = decode(bytes.substr(1), moreMayFollow, false);
     if (!inner) return std::nullopt;
+    if (inner->start != 0) return DecodedKey{inner->key, inner->length, 1 + inner->start};
     return refused(1 + inner->length);
 }
 
@@ -274,7 +285,7 @@ std::optional<DecodedKey> decodeKey(std::string_view bytes, bool moreMayFollow) 
 std::optional<Key> TerminalKeyDecoder::next(bool moreMayFollow) {
     const std::optional<DecodedKey> decoded = decodeKey(pending_, moreMayFollow);
     if (!decoded) return std::nullopt;
-    pending_.erase(0, decoded->length);
+    pending_.erase(decoded->start, decoded->length);
     return decoded->key;
 }
 

@@ -1,7 +1,7 @@
 // Keys from a terminal in raw mode. Bytes are read as they come and decoded
 // by a TerminalKeyDecoder; a lone ESC, or an escape sequence, control string
 // or UTF-8 character broken off, stands as it is when its key is not whole
-// 50 ms after its first byte was held, however often a signal wakes the wait
+// in the time HeldKeyWait gives it, however often a signal wakes the wait
 // meanwhile: the Esc key never waits for the next key, and a string that
 // never ends is one refused key of what came within that time.
 //
@@ -11,11 +11,10 @@
 // noted as its SIGHUP.
 #pragma once
 
-#include <chrono>
 #include <functional>
-#include <optional>
 
 #include "console/Key.h"
+#include "platform/HeldKeyWait.h"
 #include "platform/TerminalKeyDecoder.h"
 
 namespace lifeexp {
@@ -39,16 +38,12 @@ private:
     Wait waitAndRead(int timeoutMs);
     // No key will come again: the input could not be read (`error`).
     void endInput(int error);
-    // How long the held bytes may still wait for the rest of their key; from
-    // now on, when they have only just begun to be held.
-    int msLeftForHeldKey();
 
     int fd_;
     std::function<void(int)> onSignal_;
     TerminalKeyDecoder decoder_;  // the bytes read and not yet decoded
-    // When the bytes held for an unfinished key were first seen held.
-    std::optional<std::chrono::steady_clock::time_point> heldSince_;
-    bool ended_ = false;  // no more input: it could not be read
+    HeldKeyWait heldWait_;        // how long the bytes held may wait for the rest
+    bool ended_ = false;          // no more input: it could not be read
     int readError_ = 0;
 };
 

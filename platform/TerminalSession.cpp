@@ -5,17 +5,12 @@
 
 #include <csignal>
 
-#include "platform/Interrupt.h"
 #include "platform/OutputFailure.h"
-#include "platform/TerminalSignals.h"
+#include "platform/SignalNotes.h"
 
 namespace lifeexp {
 
 namespace {
-
-bool isTerminating(int signal) {
-    return signal != 0 && signal != SIGTSTP && signal != SIGCONT && signal != SIGWINCH;
-}
 
 // How long the cursor's move below the rows may wait for the terminal.
 constexpr int kParkWaitMs = 50;
@@ -32,13 +27,6 @@ int rowWidthFor(int terminalColumns) {
     return terminalColumns > 0 && terminalColumns < 80 ? 40 : 80;
 }
 
-TerminalSession::SignalHandlers::SignalHandlers() {
-    // Without them the signals keep their default actions: the run still
-    // ends, only without restoring the terminal or printing "*Break*".
-    installInterruptHandler();
-    installTerminalSignals(&RawMode::leaveActiveNow);
-}
-
 void TerminalSession::Output::write(std::string_view bytes) {
     BlockingWrite writing;
     fd_.write(bytes);
@@ -51,11 +39,7 @@ TerminalSession::TerminalSession(int inFd, int outFd, int rowWidth)
       display_(output_, rowWidth),
       keys_(inFd, [this](int signal) { actOnSignal(signal); }) {}
 
-TerminalSession::~TerminalSession() {
-    mode_.leave();
-    restoreSignalDispositions();
-    if (const int signal = takeTerminalSignal(); isTerminating(signal)) endBySignal(signal);
-}
+TerminalSession::~TerminalSession() { mode_.leave(); }
 
 void TerminalSession::actOnSignal(int signal) {
     switch (signal) {

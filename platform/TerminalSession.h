@@ -1,9 +1,10 @@
 // A run on a terminal: raw mode for its whole length, the display and the
-// key source, and what the key wait does about the signals
-// (platform/TerminalSignals.h): a terminating one ends the run by that
-// signal, SIGTSTP suspends it, a SIGCONT after a stop and a SIGWINCH draw the
-// screen again. main() constructs one when standard input and output are both
-// a terminal; its destructor leaves the terminal as it was found.
+// key source, and what the key wait does about the signals that the run's
+// SignalNotes (platform/SignalNotes.h, NotedSignals::Screen) note: a
+// terminating one ends the run by that signal, SIGTSTP suspends it, a SIGCONT
+// after a stop and a SIGWINCH draw the screen again. main() constructs one,
+// within those notes, when standard input and output are both a terminal;
+// its destructor leaves the terminal as it was found.
 #pragma once
 
 #include <string_view>
@@ -19,8 +20,9 @@ class TerminalSession {
 public:
     // `rowWidth` is 80 or 40; the terminal is at least as wide.
     TerminalSession(int inFd, int outFd, int rowWidth);
-    // Leaves raw mode and puts back the signals' dispositions; a terminating
-    // signal noted since the last key wait then ends the process by it.
+    // Leaves raw mode. A terminating signal noted since the last key wait
+    // ends the process there, by that signal, once the settings are back
+    // (RawMode::leave opens a BlockingWrite).
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
@@ -52,13 +54,6 @@ private:
     // terminal is still there.
     void takeTerminalBack();
 
-    // Installs the handlers, so that no signal finds the terminal in raw
-    // mode without them.
-    struct SignalHandlers {
-        SignalHandlers();
-    };
-
-    SignalHandlers handlers_;
     int out_;
     RawMode mode_;  // entered before the rest is built, left after it is gone
     Output output_;

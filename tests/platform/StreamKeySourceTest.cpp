@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/Interrupt.h"
+#include "platform/SignalNotes.h"
 #include "platform/StreamKeySource.h"
 
 namespace lifeexp {
@@ -35,8 +35,8 @@ struct Pipe {
 };
 
 TEST(StreamKeySource, GivesEndOfInputForeverOnceTheInputEnds) {
-    ASSERT_TRUE(installInterruptHandler());
-    takeInterrupt();
+    const SignalNotes notes(NotedSignals::Interrupt);
+    ASSERT_TRUE(notes.installed());
     Pipe input;
     input.send("a\xC3\r\n");
     input.closeWriter();
@@ -58,8 +58,8 @@ TEST(StreamKeySource, AnUnreadableInputIsTheEndOfInput) {
 }
 
 TEST(StreamKeySource, InterruptNotedBeforeTheWaitComesBeforeWaitingInput) {
-    ASSERT_TRUE(installInterruptHandler());
-    takeInterrupt();
+    const SignalNotes notes(NotedSignals::Interrupt);
+    ASSERT_TRUE(notes.installed());
     Pipe input;
     input.send("xy");
     StreamKeySource source(input.fds[0]);
@@ -93,8 +93,8 @@ std::vector<Key> twoKeysWatched(StreamKeySource& source, Pipe& input, Meanwhile 
 const std::vector<Key> kBreakThenZ = {Key{KeyName::Break, 0}, character('z')};
 
 TEST(StreamKeySource, InterruptWakesABlockedWait) {
-    ASSERT_TRUE(installInterruptHandler());
-    takeInterrupt();
+    const SignalNotes notes(NotedSignals::Interrupt);
+    ASSERT_TRUE(notes.installed());
     Pipe input;
     StreamKeySource source(input.fds[0]);
     const pthread_t waiter = pthread_self();
@@ -118,8 +118,8 @@ void markInterruptBeforeTheWait() {
 }
 
 TEST(StreamKeySource, InterruptBetweenTheNoteAndTheWaitWakesIt) {
-    ASSERT_TRUE(installInterruptHandler());
-    takeInterrupt();
+    const SignalNotes notes(NotedSignals::Interrupt);
+    ASSERT_TRUE(notes.installed());
     Pipe input;
     StreamKeySource source(input.fds[0], markInterruptBeforeTheWait);
     interruptsToMark = 1;

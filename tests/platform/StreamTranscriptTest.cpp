@@ -12,7 +12,7 @@
 #include "console/Console.h"
 #include "frame/Frame.h"
 #include "platform/ByteSink.h"
-#include "platform/Interrupt.h"
+#include "platform/SignalNotes.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeySource.h"
 #include "stop/RunStop.h"
@@ -334,8 +334,8 @@ TEST(StreamTranscript, EachWayOfEnding) {
 }
 
 TEST(StreamTranscript, InterruptDuringOutputStopsAtTheNextPrompt) {
-    ASSERT_TRUE(installInterruptHandler());
-    takeInterrupt();
+    const SignalNotes notes(NotedSignals::Interrupt);
+    ASSERT_TRUE(notes.installed());
     const std::string out = transcript("yes\n", [](Console& c, int&) {
         c.printText("text");
         raise(SIGINT);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,13 +218,53 @@ TEST(TerminalKeyDecoder, ReadsNothingPastTheEndOfItsView) {
 
 // A sequence broken off by a byte of no class is one refused key, and the
 // byte that broke it is read again as a key of its own.
-TEST(TerminalKeyDecoder, BrokenSequenceLeavesTheBreakingByte) {
-    const std::string input = "\x1b[1\r";
-    const auto first = decodeKey(input, true);
+// All the keys of `pieces`, appended one after the other, each piece's keys
+// taken while more may follow and the rest once the input ends.
+std::vector<Key> keysOf(const std::vector<std::string>& pieces) {
+    TerminalKeyDecoder decoder;
+    std::vector<Key> keys;
+    for (const std::string& piece : pieces) {
+        decoder.append(piece);
+        while (const std::optional<Key> key = decoder.next(true)) keys.push_back(*key);
+    }
+    while (const std::optional<Key> key = decoder.next(false)) keys.push_back(*key);
+    return keys;
+}
+
+// A control byte inside a CSI or SS3 sequence is a key of its own, given as
+// soon as it comes, and the sequence goes on to its final byte: nothing of it
+// is typed.
+TEST(TerminalKeyDecoder, AControlByteInsideASequenceIsAKeyOfItsOwn) {
+    const auto first = decodeKey("\x1b[1\r", true);
     ASSERT_TRUE(first);
-    EXPECT_EQ(*first, (DecodedKey{kRefused, 3}));
-    EXPECT_EQ(decodeKey(std::string_view(input).substr(first->length), true),
-              (DecodedKey{named(KeyName::Enter), 1}));
+    EXPECT_EQ(*first, (DecodedKey{named(KeyName::Enter), 1, 3}));
+    EXPECT_EQ(decodeKey("\x1b\x1b[\x01", true), (DecodedKey{chr(1), 1, 3}));  // behind an Alt ESC
+
+    const Key enter = named(KeyName::Enter);
+    const struct {
+        const char* what;
+        std::vector<std::string> pieces;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"Ctrl-A inside SGR", {"\x1b[1\x01m"}, {chr(1), kRefused}},
+        {"CR inside Delete, in pieces", {"\x1b[3", "\r", "~"}, {enter, named(KeyName::Delete)}},
+        {"two controls inside Left",
+         {"x\x1b[\t\x0e", "D", "y"},
+         {chr('x'), named(KeyName::Tab), named(KeyName::End), named(KeyName::Left), chr('y')}},
+        {"Backspace inside SS3 Ctrl-End",
+         {"\x1bO5\x08"
+          "F"},
+         {named(KeyName::Backspace), named(KeyName::CtrlEnd)}},
+        {"Ctrl-C inside Alt and CSI",
+         {"\x1b\x1b[\x03"
+          "A"},
+         {named(KeyName::Break), kRefused}},
+        {"the sequence never ends", {"\x1b[12\r"}, {enter, kRefused}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(keysOf(c.pieces), c.keys);
+    }
 }
 
 // Broken off by an ESC that does not begin ST, by a control byte in a mouse
@@ -234,6 +275,7 @@ TEST(TerminalKeyDecoder, BrokenSequencesAndStringsLeaveTheNextKey) {
         {"OSC broken off by a CSI", "\x1b]0;ab\x1b[C", named(KeyName::Right), 3},
         {"mouse report broken off by CR", "\x1b[M \r", named(KeyName::Enter), 1},
         {"SS3 parameters broken off by Backspace", "\x1bO5\x7f", named(KeyName::Backspace), 1},
+        {"CSI broken off by a byte of 128 or more", "\x1b[1\xc3\xa4", chr(0x84), 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

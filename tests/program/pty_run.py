@@ -28,7 +28,8 @@ class PtyRun:
     starts, as a shell may leave them. Everything the terminal was sent is
     kept in `output`, its settings before the run in `before`."""
 
-    def __init__(self, test, columns=80, ignored=(), env=None, arguments=()):
+    def __init__(self, test, columns=80, ignored=(), env=None, arguments=(),
+                 stderr=subprocess.DEVNULL):
         self.master, self.follower = os.openpty()
         fcntl.ioctl(self.follower, termios.TIOCSWINSZ, struct.pack("HHHH", 24, columns, 0, 0))
         self.before = stty(self.follower)
@@ -42,7 +43,7 @@ class PtyRun:
                 signal.signal(sig, signal.SIG_IGN)
 
         self.process = subprocess.Popen([scripted.PROGRAM, *arguments], stdin=self.follower,
-                                        stdout=self.follower, stderr=subprocess.DEVNULL,
+                                        stdout=self.follower, stderr=stderr,
                                         preexec_fn=start, env=env)
         test.addCleanup(self.close)
 

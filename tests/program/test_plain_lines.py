@@ -90,5 +90,23 @@ class PlainLines(unittest.TestCase):
         wait_for("the settings", lambda: stty(run.follower) == run.before)
 
 
+class WidthAtStart(unittest.TestCase):
+    def test_each_edge_and_its_neighbours(self):
+        # 80 columns take 80-column rows, 79 the 40-column ones; 40 columns
+        # take the screen, 39 plain lines (40-column rows, wrapped by the
+        # terminal).
+        cases = [(39, False, 40), (40, True, 40), (41, True, 40), (79, True, 40),
+                 (80, True, 80), (81, True, 80)]
+        for columns, screen, rows in cases:
+            with self.subTest(columns=columns):
+                run = PtyRun(self, columns=columns, env=environment("xterm"))
+                run.read_until("the age prompt", lambda out: b"years? " in out)
+                self.assertEqual(b"\x1b" in run.output, screen)
+                # The introduction's first line, whole only in 80-column rows.
+                self.assertEqual(b"life expectancy." in run.output, rows == 80)
+                self.assertIn(b"This program determines your life expect", run.output)
+                run.close()
+
+
 if __name__ == "__main__":
     scripted.main(__doc__)

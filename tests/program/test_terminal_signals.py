@@ -128,6 +128,30 @@ class KeyWait(unittest.TestCase):
                 run.type(b"5", b"5")
 
 
+    def test_a_sequence_that_comes_slowly_is_still_one_key(self):
+        # As over a slow serial line or ssh session: the wait for the rest
+        # counts from the last byte, not the first (60 bytes 3 ms apart take
+        # well over the 50 ms that a lone ESC is given).
+        run = PtyRun(self)
+        wait_for_key(run)
+        start = len(run.output)
+        for byte in b"\x1b]0;" + b"t" * 55 + b"\a":
+            os.write(run.master, bytes([byte]))
+            time.sleep(0.003)
+        run.read_until("the refusal", lambda out: out[start:] == b"\a")
+        time.sleep(0.1)
+        run.type(b"5", b"5")
+
+    def test_a_control_byte_inside_a_sequence_is_a_key_of_its_own(self):
+        run = PtyRun(self)
+        wait_for_key(run)
+        # Ctrl-A types the character of code 1; the rest of the sequence is
+        # one refused key, and its final byte is not typed.
+        run.type(b"\x1b[1\x01m", "\u263a".encode() + b"\a")
+        time.sleep(0.1)
+        run.type(b"5", b"5")
+
+
 class OtherSignals(unittest.TestCase):
     def test_a_stream_of_signals_does_not_hold_back_a_lone_esc(self):
         run = PtyRun(self)
@@ -292,6 +316,21 @@ class HangUp(unittest.TestCase):
         wait_for("the program's end", lambda: os.path.exists(status_path))
         with open(status_path) as f:
             self.assertEqual(f.read(), str(128 + signal.SIGHUP))
+
+
+    def test_with_sighup_ignored_a_hang_up_is_input_that_cannot_be_read(self):
+        # As under nohup: the hang-up ends the run with status 1, not by the
+        # signal, and the line on standard error names the read's EIO.
+        errors = tempfile.TemporaryFile()
+        self.addCleanup(errors.close)
+        run = PtyRun(self, ignored=[signal.SIGHUP], stderr=errors)
+        wait_for_key(run)
+        run.type(b"4", b"4")
+        os.close(run.master)
+        run.process.wait(timeout=TIMEOUT)
+        self.assertEqual(run.process.returncode, 1)
+        errors.seek(0)
+        self.assertEqual(errors.read(), b"lifeexp: cannot read input: Input/output error\n")
 
 
 class FileSizeLimit(unittest.TestCase):
