@@ -22,19 +22,11 @@ public:
 
 private:
     friend NumberText formatNumber(Real value);
-
-    // The same form for ±digits × 10^exponent, a number worked out in decimal
-    // (the difference of two printed numbers): `digits` below 10,000,000, so at
-    // most seven significant digits; its trailing zeros go. An exponent form's
-    // exponent takes two digits, so |value| lies below 1E+100.
-    NumberText formatDecimal(bool negative, std::uint32_t digits, int exponent);
     friend NumberText formatDecimal(bool negative, std::uint32_t digits, int exponent);
 
     std::array<char, kMaxLength> text_;
-    // A whole word, so that the text (24 bytes) is returned in the caller's
-    // storage and written there in place; at 14 bytes it would come back in
-    // registers, packed from the bytes just written, which costs a third of
-    // the formatting.
+    // A std::size_t, not a byte: with a byte formatNumber takes about a third
+    // longer, beyond its goal beside to_chars (bench/ratios.py).
     std::size_t length_ = 0;
 };
 

@@ -100,21 +100,22 @@ const std::vector<std::pair<Bytes, const char*>>& byteCases() {
     return cases;
 }
 
+// The text of the value's bytes, from formatNumber and from the model: the
+// model must agree too, or the differential tests prove nothing.
+void expectText(const Bytes& bytes, const char* text) {
+    const Real value = Real::fromBytes(bytes);
+    EXPECT_EQ(formatNumber(value).view(), text) << "value " << value.value();
+    EXPECT_EQ(reference::format(bytes), text) << "value " << value.value();
+}
+
 TEST(FormatNumber, HandWorkedValues) {
     for (const auto* table : {&handCases(), &roundingCases()}) {
-        for (const Case& c : *table) {
-            EXPECT_EQ(formatNumber(c.value).view(), c.text) << "value " << c.value.value();
-            // The model must agree too, or the differential tests prove nothing.
-            EXPECT_EQ(reference::format(c.value.toBytes()), c.text) << "value " << c.value.value();
-        }
+        for (const Case& c : *table) expectText(c.value.toBytes(), c.text);
     }
 }
 
 TEST(FormatNumber, EndsOfTheRangeAndZeros) {
-    for (const auto& [bytes, text] : byteCases()) {
-        EXPECT_EQ(formatNumber(Real::fromBytes(bytes)).view(), text);
-        EXPECT_EQ(reference::format(bytes), text);
-    }
+    for (const auto& [bytes, text] : byteCases()) expectText(bytes, text);
 }
 
 // The text is a value that holds its characters (at most 13): kept and
@@ -147,46 +148,35 @@ Bytes randomBytes(std::mt19937& random, int exponentByte) {
             std::uint8_t(exponentByte)};
 }
 
-std::string formatBytes(const Bytes& b) {
-    return std::string(formatNumber(Real::fromBytes(b)).view());
+// formatNumber against the exact model for every exponent byte from `first`
+// to `last`: the smallest and largest significand of each, and `perExponent`
+// random ones. Returns how many differ (the first few are reported).
+int exactModelMismatches(int first, int last, int perExponent, unsigned seed) {
+    std::mt19937 random(seed);
+    Mismatches mismatches;
+    auto check = [&](const Bytes& b) {
+        mismatches.check(b, std::string(formatNumber(Real::fromBytes(b)).view()),
+                         reference::format(b));
+    };
+    for (int e = first; e <= last; ++e) {
+        check(Bytes{0, 0, 0, std::uint8_t(e)});
+        check(Bytes{0xFF, 0xFF, 0xFF, std::uint8_t(e)});
+        for (int i = 0; i < perExponent; ++i) check(randomBytes(random, e));
+    }
+    return mismatches.count;
 }
 
 // Magnitudes from 2^−9 to below 2^28, where the exact scaling is the only
-// accepted result: every exponent byte there, 8,000 values each, plus the
-// smallest and largest significand of each.
+// accepted result: every exponent byte there, 8,000 values each.
 TEST(FormatNumber, MatchesExactModelWhereScalingIsExact) {
-    std::mt19937 random(20261222);
-    Mismatches mismatches;
-    for (int e = 120; e <= 156; ++e) {
-        for (Bytes b :
-             {Bytes{0, 0, 0, std::uint8_t(e)}, Bytes{0xFF, 0xFF, 0xFF, std::uint8_t(e)}}) {
-            mismatches.check(b, formatBytes(b), reference::format(b));
-        }
-        for (int i = 0; i < 8000; ++i) {
-            const Bytes b = randomBytes(random, e);
-            mismatches.check(b, formatBytes(b), reference::format(b));
-        }
-    }
-    EXPECT_EQ(mismatches.count, 0);
+    EXPECT_EQ(exactModelMismatches(120, 156, 8000, 20261222), 0);
 }
 
 // Outside that range this implementation still scales exactly. Every exponent
 // byte also exercises the decimal exponent k of its binade, so a wrong k
 // anywhere from 2^−128 to 2^127 shows here.
 TEST(FormatNumber, MatchesExactModelAtEveryExponent) {
-    std::mt19937 random(77);
-    Mismatches mismatches;
-    for (int e = 1; e <= 255; ++e) {
-        for (Bytes b :
-             {Bytes{0, 0, 0, std::uint8_t(e)}, Bytes{0xFF, 0xFF, 0xFF, std::uint8_t(e)}}) {
-            mismatches.check(b, formatBytes(b), reference::format(b));
-        }
-        for (int i = 0; i < 600; ++i) {
-            const Bytes b = randomBytes(random, e);
-            mismatches.check(b, formatBytes(b), reference::format(b));
-        }
-    }
-    EXPECT_EQ(mismatches.count, 0);
+    EXPECT_EQ(exactModelMismatches(1, 255, 600, 77), 0);
 }
 
 // Checks of the model's second result, the scaling with 10^k held to 32

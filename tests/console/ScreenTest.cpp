@@ -9,11 +9,13 @@
 #include "console/FormatNumber.h"
 #include "console/Screen.h"
 #include "support/FakeDisplay.h"
+#include "support/RandomOutput.h"
 
 namespace lifeexp {
 namespace {
 
 using testing::FakeDisplay;
+using testing::randomOutputStep;
 
 std::string repeat(std::string_view piece, int times) {
     std::string out;
@@ -218,8 +220,8 @@ TEST(Screen, GlyphsOfControlCodesAreCellsNotActions) {
 }
 
 // The row model written cell by cell from its rules, with rows that scroll by
-// moving them: the reference that the runs, the fast path of a text that
-// fits and the rows held round must agree with.
+// moving them: the reference that the runs and the rows held round must agree
+// with.
 class ReferenceScreen {
 public:
     explicit ReferenceScreen(Display& display)
@@ -250,6 +252,7 @@ public:
         writeText(text);
     }
     void printNumber(Real value) { printText(std::string(formatNumber(value).view()) + " "); }
+    void printNewLine() { advanceLine(); }
     void printTab(int n) {
         const int target = n <= 1 ? 0 : (n - 1) % width_;
         if (target < column_) advanceLine();
@@ -260,6 +263,9 @@ public:
             static_cast<char>(code);
         display_.writeCell(row_, column_, code);
         if (++column_ == width_) advanceLine();
+    }
+    void putGlyphs(std::span<const std::uint8_t> codes) {
+        for (const std::uint8_t code : codes) putGlyph(code);
     }
     void moveCursor(int row, int column) {
         row_ = row;
@@ -273,6 +279,7 @@ public:
     }
     int row() const { return row_; }
     int column() const { return column_; }
+    int width() const { return width_; }
     long scrolls() const { return scrolls_; }
 
 private:
@@ -297,36 +304,7 @@ private:
     long scrolls_ = 0;
 };
 
-// Texts where the paths part: glyphs that end just before, at or just after
-// the last column, control codes among them, codes above 127.
-std::string randomText(std::mt19937& random, int room, int width) {
-    std::size_t length = 0;
-    switch (random() % 4) {
-        case 0:
-            length = static_cast<std::size_t>(std::max(0, room - 1));
-            break;
-        case 1:
-            length = static_cast<std::size_t>(room);
-            break;
-        case 2:
-            length = static_cast<std::size_t>(room + 1);
-            break;
-        default:
-            length = random() % static_cast<std::size_t>(2 * width + 2);
-            break;
-    }
-    static const std::uint8_t kRare[] = {9, 10, 13, 7, 1, 27, 0, 127, 128, 130, 196, 255};
-    std::string text(length, ' ');
-    for (char& c : text) {
-        const auto pick = random() % 16;
-        c = static_cast<char>(pick == 0 ? kRare[random() % std::size(kRare)] : 32 + random() % 95);
-    }
-    return text;
-}
-
 TEST(Screen, AgreesWithTheCellByCellModelOverRandomOutput) {
-    const Real numbers[] = {real(72),  real(-1),      Real(),
-                            real(0.5), real(1234567), Real::fromBytes({0xCD, 0xCC, 0x0B, 0x87})};
     for (const int width : {80, 40}) {
         for (const unsigned seed : {1u, 2u, 3u}) {
             SCOPED_TRACE("W=" + std::to_string(width) + " seed " + std::to_string(seed));
@@ -337,56 +315,15 @@ TEST(Screen, AgreesWithTheCellByCellModelOverRandomOutput) {
             FakeDisplay expected(width);
             ReferenceScreen reference(expected);
             for (int step = 0; step < 3000; ++step) {
-                const int room = width - screen.column();
-                const auto op = random() % 10;
                 std::string what;
-                if (op <= 2) {
-                    const std::string text = randomText(random, room, width);
-                    what = (op == 0 ? "writeText \"" : "printText \"") + text + "\"";
-                    if (op == 0) {
-                        screen.writeText(text);
-                        reference.writeText(text);
-                    } else {
-                        screen.printText(text);
-                        reference.printText(text);
-                    }
-                } else if (op == 3) {
-                    const Real value = numbers[random() % std::size(numbers)];
-                    what = "printNumber";
-                    screen.printNumber(value);
-                    reference.printNumber(value);
-                } else if (op == 4) {
-                    const int n =
-                        static_cast<int>(random() % static_cast<unsigned>(2 * width + 10)) - 5;
-                    what = "printTab " + std::to_string(n);
-                    screen.printTab(n);
-                    reference.printTab(n);
-                } else if (op == 5) {
-                    what = "printNewLine";
-                    screen.printNewLine();
-                    reference.writeChar(13);
-                } else if (op == 6) {
-                    const auto code = static_cast<std::uint8_t>(random() % 256);
-                    what = "writeChar " + std::to_string(code);
-                    screen.writeChar(code);
-                    reference.writeChar(code);
-                } else if (op == 7) {
-                    const std::string text = randomText(random, room, width);
-                    const auto* codes = reinterpret_cast<const std::uint8_t*>(text.data());
-                    what = "putGlyphs of " + std::to_string(text.size());
-                    screen.putGlyphs({codes, text.size()});
-                    for (const std::uint8_t code : text) reference.putGlyph(code);
-                } else if (op == 8) {
-                    const auto code = static_cast<std::uint8_t>(random() % 256);
-                    what = "putGlyph " + std::to_string(code);
-                    screen.putGlyph(code);
-                    reference.putGlyph(code);
-                } else {
+                if (random() % 10 == 0) {
                     const int row = static_cast<int>(random() % kTextRows) + 1;
                     const int column = static_cast<int>(random() % static_cast<unsigned>(width));
                     what = "moveCursor";
                     screen.moveCursor(row, column);
                     reference.moveCursor(row, column);
+                } else {
+                    what = randomOutputStep(random, screen, reference);
                 }
                 ASSERT_EQ(shown.transcript, expected.transcript) << "step " << step << ": " << what;
                 ASSERT_EQ(screen.row(), reference.row()) << "step " << step << ": " << what;

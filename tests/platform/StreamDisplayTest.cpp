@@ -13,12 +13,14 @@
 #include "platform/Cp437.h"
 #include "platform/StreamDisplay.h"
 #include "support/FakeDisplay.h"
+#include "support/RandomOutput.h"
 #include "support/RecordingSink.h"
 
 namespace lifeexp {
 namespace {
 
 using testing::FakeDisplay;
+using testing::randomOutputStep;
 using testing::RecordingSink;
 
 void writeRun(Display& display, int row, int column, std::string_view text) {
@@ -277,19 +279,6 @@ private:
     std::vector<int> furthest_;  // behind the furthest cell written, by row from the top
 };
 
-// Codes as the row model passes them on: mostly printable ASCII, control
-// codes and codes above 127 among them (the entry's glyphs), now and then a
-// run that reaches the last column exactly.
-std::vector<std::uint8_t> randomCodes(std::mt19937& random, int room, int width) {
-    const std::size_t length = random() % 3 == 0 ? static_cast<std::size_t>(room)
-                                                 : random() % static_cast<std::size_t>(width + 9);
-    std::vector<std::uint8_t> codes(length);
-    for (std::uint8_t& code : codes) {
-        code = static_cast<std::uint8_t>(random() % 6 != 0 ? 32 + random() % 95 : random() % 256);
-    }
-    return codes;
-}
-
 TEST(StreamDisplay, RandomOutputAndEntriesShowTheirGlyphs) {
     for (const int width : {80, 40}) {
         for (const unsigned seed : {7u, 8u, 9u}) {
@@ -299,24 +288,9 @@ TEST(StreamDisplay, RandomOutputAndEntriesShowTheirGlyphs) {
             Screen screen(check);
             screen.clear();
             for (int step = 0; step < 4000; ++step) {
-                const int room = width - screen.column();
                 const auto op = random() % 8;
-                if (op <= 2) {
-                    const std::vector<std::uint8_t> codes = randomCodes(random, room, width);
-                    screen.putGlyphs(codes);
-                } else if (op == 3) {
-                    const auto text = random() % 3;
-                    if (text == 2) {
-                        // Written text: printable ASCII goes as such, the
-                        // rest as glyphs or actions.
-                        const std::vector<std::uint8_t> codes = randomCodes(random, room, width);
-                        screen.writeText(
-                            {reinterpret_cast<const char*>(codes.data()), codes.size()});
-                    } else {
-                        screen.printText(text == 0 ? "-" : "What is your age in years? ");
-                    }
-                } else if (op == 4) {
-                    screen.printNewLine();
+                if (op <= 4) {
+                    randomOutputStep(random, screen);
                 } else if (op == 5) {
                     check.awaitKey(CursorShape::Underline);  // a flush
                 } else {

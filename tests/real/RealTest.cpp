@@ -51,6 +51,41 @@ Outcome outcomeOf(RealStatus s) {
     return ::testing::AssertionFailure() << hex(gotBytes) << ", expected " << hex(want.bytes);
 }
 
+// a op b by the implementation, and by the model.
+RealResult apply(char op, Real a, Real b) {
+    switch (op) {
+        case '+':
+            return add(a, b);
+        case '-':
+            return subtract(a, b);
+        case '*':
+            return multiply(a, b);
+        default:
+            return divide(a, b);
+    }
+}
+
+model::Result modelled(char op, Bytes a, Bytes b) {
+    switch (op) {
+        case '+':
+            return model::add(a, b);
+        case '-':
+            return model::subtract(a, b);
+        case '*':
+            return model::multiply(a, b);
+        default:
+            return model::divide(a, b);
+    }
+}
+
+// a op b agree between the implementation and the model.
+::testing::AssertionResult agreesWithModel(char op, Bytes a, Bytes b) {
+    ::testing::AssertionResult result =
+        agree(apply(op, Real::fromBytes(a), Real::fromBytes(b)), modelled(op, a, b));
+    if (!result) result << " for " << hex(a) << ' ' << op << ' ' << hex(b);
+    return result;
+}
+
 // A value of a table of cases, which must be a Real exactly.
 Real exactly(double value) {
     const RealResult r = roundToReal(value);
@@ -145,10 +180,8 @@ TEST(RealDifferential, AdditionAndSubtractionMatchTheIntegerModel) {
                 b = r.near(r.bits(1) ? r.between(1, 4) : r.between(250, 255));
                 break;
         }
-        ASSERT_TRUE(agree(add(Real::fromBytes(a), Real::fromBytes(b)), model::add(a, b)))
-            << hex(a) << " + " << hex(b);
-        ASSERT_TRUE(agree(subtract(Real::fromBytes(a), Real::fromBytes(b)), model::subtract(a, b)))
-            << hex(a) << " - " << hex(b);
+        ASSERT_TRUE(agreesWithModel('+', a, b));
+        ASSERT_TRUE(agreesWithModel('-', a, b));
     }
 }
 
@@ -160,8 +193,7 @@ TEST(RealDifferential, MultiplicationMatchesTheIntegerModel) {
         // Aim the product's exponent byte (ea + eb − 128) across the whole range
         // and a little beyond both ends.
         const Bytes b = r.bits(3) == 0 ? r.any() : r.near(r.between(-3, 259) - a[3] + 128);
-        ASSERT_TRUE(agree(multiply(Real::fromBytes(a), Real::fromBytes(b)), model::multiply(a, b)))
-            << hex(a) << " * " << hex(b);
+        ASSERT_TRUE(agreesWithModel('*', a, b));
     }
 }
 
@@ -172,8 +204,7 @@ TEST(RealDifferential, DivisionMatchesTheIntegerModel) {
         const Bytes a = r.any();
         // Quotient exponent byte ea − eb + 128, across the range and beyond.
         const Bytes b = r.bits(3) == 0 ? r.any() : r.near(a[3] + 128 - r.between(-3, 259));
-        ASSERT_TRUE(agree(divide(Real::fromBytes(a), Real::fromBytes(b)), model::divide(a, b)))
-            << hex(a) << " / " << hex(b);
+        ASSERT_TRUE(agreesWithModel('/', a, b));
     }
 }
 
@@ -397,32 +428,16 @@ const ByteCase kByteCases[] = {
     {"0 / 3", '/', kZero, {0x00, 0x00, 0x40, 0x82}, Outcome::Ok, kZero},
 };
 
-RealResult apply(char op, Real a, Real b) {
-    switch (op) {
-        case '+':
-            return add(a, b);
-        case '-':
-            return subtract(a, b);
-        case '*':
-            return multiply(a, b);
-        default:
-            return divide(a, b);
-    }
-}
-
 TEST(RealCases, WorkedResultsAndEdgeCases) {
     for (const ByteCase& c : kByteCases) {
         const model::Result want{c.outcome, c.result};
         EXPECT_TRUE(agree(apply(c.op, Real::fromBytes(c.a), Real::fromBytes(c.b)), want)) << c.name;
         // The model agrees with the worked results too, so the random runs
         // compare against a model that is right where it can be checked.
-        const model::Result modelled = c.op == '+'   ? model::add(c.a, c.b)
-                                       : c.op == '-' ? model::subtract(c.a, c.b)
-                                       : c.op == '*' ? model::multiply(c.a, c.b)
-                                                     : model::divide(c.a, c.b);
-        EXPECT_EQ(modelled.outcome, want.outcome) << c.name;
+        const model::Result byModel = modelled(c.op, c.a, c.b);
+        EXPECT_EQ(byModel.outcome, want.outcome) << c.name;
         if (want.outcome == Outcome::Ok && want.bytes[3] != 0) {
-            EXPECT_EQ(hex(modelled.bytes), hex(want.bytes)) << c.name;
+            EXPECT_EQ(hex(byModel.bytes), hex(want.bytes)) << c.name;
         }
     }
 }
