@@ -159,14 +159,17 @@ struct Run {
 void runObserved(Display& display, KeySource& keys, Run& run) {
     ObservedRun observed({run.options.strict, run.options.summary});
     std::optional<AnswerKeys> answerKeys;
-    if (run.answers != nullptr) answerKeys.emplace(run.answers->lines, observed.record());
+    if (run.answers != nullptr) {
+        answerKeys.emplace(run.answers->lines, observed.record(), AnswerKeys::Unanswered::EndInput,
+                           run.options.strict);
+    }
     EndWatch watch(answerKeys ? static_cast<KeySource&>(*answerKeys) : keys);
     Console console(display, watch);
     runProgram(console, observed);
     run.transcript.keepFailure();
     if (answerKeys) {
         run.typedFrom = {run.answers->name, &run.answers->lines, answerKeys->typed(),
-                         answerKeys->used()};
+                         answerKeys->used(), answerKeys->overlong()};
     }
     run.observed = observed.takeResult(watch.inputEnded());
 }

@@ -1,13 +1,32 @@
 #include "cli/AnswerKeys.h"
 
+#include "cli/AnswerLog.h"
+#include "console/LineEntry.h"
 #include "platform/SignalNotes.h"
 #include "platform/StreamKeyDecoder.h"
 
 namespace lifeexp {
 
+namespace {
+
+// The characters that keys type into a line (a tab at least one).
+std::size_t charactersOf(const std::vector<Key>& keys) {
+    std::size_t count = 0;
+    for (const Key& key : keys) {
+        if (key.name == KeyName::Character || key.name == KeyName::Tab) ++count;
+    }
+    return count;
+}
+
+}  // namespace
+
 AnswerKeys::AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record,
-                       Unanswered unanswered)
-    : answers_(answers), used_(answers.size(), false), record_(record), unanswered_(unanswered) {
+                       Unanswered unanswered, bool refuseOverlong)
+    : answers_(answers),
+      used_(answers.size(), false),
+      record_(record),
+      unanswered_(unanswered),
+      refuseOverlong_(refuseOverlong) {
     for (std::size_t i = answers.size(); i-- > 0;) untyped_[answers[i].id].push_back(i);
 }
 
@@ -35,8 +54,12 @@ bool AnswerKeys::typeAnswerFor(std::size_t question) {
     const std::size_t i = left->second.back();
     left->second.pop_back();
     used_[i] = true;
-    typed_.push_back(i);
     type(answers_[i].answer);
+    if (refuseOverlong_ && charactersOf(keys_) > kMaxLineLength) {
+        overlong_ = i;
+        throw RefusedAnswer{};
+    }
+    typed_.push_back(i);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +24,12 @@ public:
         TypeDefault,  // "0" for a number, "no" for a text
     };
 
-    // `record` is the run's, which names the question being asked.
+    // `record` is the run's, which names the question being asked. With
+    // `refuseOverlong`, an answer longer than a line holds is not typed: it
+    // ends the run as a refused answer does (RefusedAnswer), where typing it
+    // would have cut it.
     AnswerKeys(const std::vector<AnswerLine>& answers, const RunRecord& record,
-               Unanswered unanswered = Unanswered::EndInput);
+               Unanswered unanswered = Unanswered::EndInput, bool refuseOverlong = false);
 
     Key nextKey() override;
 
@@ -33,6 +37,8 @@ public:
     const std::vector<std::size_t>& typed() const { return typed_; }
     // Whether each answer was typed.
     const std::vector<bool>& used() const { return used_; }
+    // The answer refused for its length, if one was.
+    std::optional<std::size_t> overlong() const { return overlong_; }
 
 private:
     // Queues the keys of the question's next answer; false when it has none.
@@ -46,6 +52,8 @@ private:
     std::vector<bool> used_;
     const RunRecord& record_;
     const Unanswered unanswered_;
+    const bool refuseOverlong_;
+    std::optional<std::size_t> overlong_;
     std::vector<std::size_t> typed_;
     std::vector<Key> keys_;  // the answer being typed, Enter last
     std::size_t next_ = 0;

@@ -3,6 +3,7 @@
 #include "cli/ExitStatus.h"
 #include "cli/Shown.h"
 #include "console/AnswerItems.h"
+#include "console/LineEntry.h"
 #include "frame/Frame.h"
 
 namespace lifeexp {
@@ -31,6 +32,16 @@ std::string questionNamed(const RunRecord& record, std::size_t question) {
     return "question " + std::to_string(q.line) + " (" + shownScreenText(q.text) + ")";
 }
 
+// An answer of the file that is longer than a line holds, at the question
+// being asked.
+StrictVerdict overlongVerdict(const RunRecord& record, const TypedFrom& from, std::size_t index) {
+    const AnswerLine& answer = (*from.answers)[index];
+    return {kRefusedStatus, from.answersName + " line " + std::to_string(answer.fileLine) +
+                                ": the answer is longer than the " +
+                                std::to_string(kMaxLineLength) + " characters a line holds (" +
+                                shownScreenText(record.questions.back().text) + ")"};
+}
+
 }  // namespace
 
 StrictVerdict strictVerdict(const RunResult& result, const TypedFrom& from) {
@@ -41,6 +52,7 @@ StrictVerdict strictVerdict(const RunResult& result, const TypedFrom& from) {
         case EndingKind::UnderTwenty:
             break;
         case EndingKind::Refused: {
+            if (from.overlong) return overlongVerdict(record, from, *from.overlong);
             const EnteredLine& line = *result.typed.last;
             const QuestionRecord& question = record.questions[line.question];
             return {kRefusedStatus, whereTyped(from, result.typed.count - 1) + ": " +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@ struct TypedFrom {
     const std::vector<AnswerLine>* answers = nullptr;
     std::vector<std::size_t> typed;
     std::vector<bool> used;
+    std::optional<std::size_t> overlong;  // the answer refused for its length
 };
 
 struct StrictVerdict {

@@ -297,6 +297,34 @@ class Strict(Files):
                                                  "520 (What is/was your father's age)\n")
 
 
+class LongAnswers(Files):
+    def test_an_answer_longer_than_a_line_is_cut_or_with_strict_refused(self):
+        """A line holds 255 characters: a longer answer is typed as a pipe's
+        bytes are, cut where the line is full, and --strict refuses it
+        instead, before it is typed."""
+        runs = {}
+        for length in (255, 256, 1000):
+            path = self.file(f"a{length}", f"140=40\n170={'f' * length}\n")
+            runs[length] = (path, scripted.run("--answers=" + path),
+                            scripted.run("--strict", "--answers=" + path))
+        _, at_limit, strict_at_limit = runs[255]
+        self.assertEqual(at_limit.returncode, 0)
+        shown = at_limit.stdout.split(b"What is your sex? ")[1].split(b"\n\n")[0]
+        self.assertEqual(shown.replace(b"\n", b""), b"f" * 255)
+        # 255 characters fit: the run goes on to the next question.
+        self.assertEqual(strict_at_limit.returncode, 4)
+        for length in (256, 1000):
+            with self.subTest(length=length):
+                path, cut, strict = runs[length]
+                self.assertEqual((cut.returncode, cut.stderr), (0, b""))
+                self.assertEqual(cut.stdout, at_limit.stdout)
+                self.assertEqual(strict.returncode, 3)
+                self.assertEqual(strict.stderr.decode(),
+                                 f"lifeexp: {path} line 2: the answer is longer than the 255 "
+                                 "characters a line holds (What is your sex)\n")
+                self.assertTrue(strict.stdout.endswith(b"\nWhat is your sex? \n"))
+
+
 class Questions(Files):
     def test_the_list_names_what_the_runs_ask(self):
         result = scripted.run("--questions")
