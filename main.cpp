@@ -27,6 +27,7 @@
 #include "cli/QuestionList.h"
 #include "cli/Report.h"
 #include "cli/RunVerdict.h"
+#include "cli/SameFile.h"
 #include "cli/Shown.h"
 #include "cli/TeeDisplay.h"
 #include "cli/WholeFile.h"
@@ -144,12 +145,20 @@ struct Transcript {
     }
 };
 
+// Where the report goes: through the run's own output or error stream after
+// the run (--report=-, or a name of one of them), or whole to its file.
+struct ReportOutput {
+    int stream = -1;
+    WholeFile file;
+};
+
 // What the run needs beyond its display and keys, and what it leaves: what
 // it did, when an option reads that, and the answers it typed.
 struct Run {
     const Options& options;
     const Answers* answers;  // with --answers
     Transcript& transcript;
+    ReportOutput& report;
     std::optional<RunResult> observed;  // when an option reads what the run did
     TypedFrom typedFrom;
     int readError = 0;  // the errno of input that could not be read
@@ -256,17 +265,20 @@ int finishRun(const Run& run, int width) {
     // --quiet's one line, unless the report takes standard output alone.
     const std::optional<Real>& estimate =
         run.observed ? run.observed->record.finalEstimate : std::nullopt;
-    if (run.options.quiet && run.options.reportPath != "-" && estimate) {
+    if (run.options.quiet && run.report.stream != STDOUT_FILENO && estimate) {
         if (printText(printedNumber(*estimate) + "\n") != kRunEndedStatus) status = kFailureStatus;
     }
     if (run.options.reportPath.empty()) return status;
     // A report is among what makes a run observed (readsTheRun).
     const std::string report = reportJson(*run.observed, width);
-    if (run.options.reportPath == "-") {
+    if (run.report.stream == STDOUT_FILENO) {
         // After the run's own output, on the same stream.
         if (printText(report) != kRunEndedStatus) status = kFailureStatus;
-    } else if (const std::string failure = writeWholeFile(run.options.reportPath, report);
-               !failure.empty()) {
+    } else if (run.report.stream == STDERR_FILENO) {
+        // After the run's lines on standard error.
+        const bool written = std::fwrite(report.data(), 1, report.size(), stderr) == report.size();
+        if (std::fflush(stderr) != 0 || !written) status = kFailureStatus;
+    } else if (const std::string failure = run.report.file.write(report); !failure.empty()) {
         status = reportFileFailure("report", run.options.reportPath, failure);
     }
     return status;
@@ -285,6 +297,12 @@ int lifeexpMain(int argc, char* argv[]) {
             return printText(questionListText());
         case Command::Run:
             break;
+    }
+    // Before anything is opened: an output that would destroy an input, or
+    // the other output.
+    if (const std::optional<std::string> clash =
+            outputClash(options.reportPath, options.transcriptPath, options.answersPath)) {
+        return reportUsageError(usageError(*clash));
     }
     Answers answers;
     if (!options.answersPath.empty()) {
@@ -309,6 +327,18 @@ int lifeexpMain(int argc, char* argv[]) {
         if (options.columns == 0) width = rowWidthFor(columns);
     }
 
+    // The report's place is tried before the first question, and before the
+    // transcript empties its file.
+    ReportOutput report;
+    if (!options.reportPath.empty()) {
+        report.stream = streamNamed(options.reportPath);
+        if (report.stream < 0) {
+            if (const std::string failure = report.file.open(options.reportPath);
+                !failure.empty()) {
+                return reportFileFailure("report", options.reportPath, failure);
+            }
+        }
+    }
     Transcript transcript;
     if (!options.transcriptPath.empty()) {
         if (const int error = transcript.open(options.transcriptPath); error != 0) {
@@ -329,7 +359,7 @@ int lifeexpMain(int argc, char* argv[]) {
         onTerminal && !plainLines ? NotedSignals::Screen : NotedSignals::Interrupt,
         &RawMode::leaveActiveNow);
 
-    Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, {}, {}};
+    Run run{options, options.answersPath.empty() ? nullptr : &answers, transcript, report, {}, {}};
     try {
         if (options.quiet) {
             runQuietly(run, width);

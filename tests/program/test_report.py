@@ -13,6 +13,7 @@ Usage: test_report.py PATH-TO-LIFEEXP
 import json
 import os
 import pwd
+import random
 import re
 import resource
 import shutil
@@ -20,6 +21,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unicodedata
 import unittest
 
@@ -276,17 +278,22 @@ class Writing(unittest.TestCase):
     def run_with(self, report):
         return scripted.run("--report=" + report, stdin=self.golden.input)
 
-    def test_an_unwritable_report_is_one_line_and_status_1(self):
+    def test_an_unwritable_report_is_one_line_and_status_1_before_the_run(self):
+        """Found before the first question: nothing is run, nothing is left."""
+        loop = os.path.join(self.dir, "loop.json")
+        os.symlink("loop.json", loop)
         cases = [(os.path.join(self.dir, "missing", "r.json"), "No such file or directory"),
-                 (self.dir, "Is a directory")]
+                 (self.dir, "Is a directory"),
+                 (os.path.join(self.dir, "loop.json", "r.json"), "Too many levels of symbolic links"),
+                 (loop, "Too many levels of symbolic links")]
         for path, reason in cases:
             result = self.run_with(path)
             self.assertEqual(result.returncode, 1, path)
             self.assertEqual(result.stderr.decode(),
                              f"lifeexp: cannot write report {path}: {reason}\n")
-            self.assertEqual(result.stdout, self.golden.output)
+            self.assertEqual(result.stdout, b"")
         # Nothing is left behind: no half-written file, no temporary one.
-        self.assertEqual(os.listdir(self.dir), [])
+        self.assertEqual(os.listdir(self.dir), ["loop.json"])
 
     def run_as(self, report, program=None, **how):
         """The golden run with --report=`report`, started by subprocess.run
@@ -295,11 +302,11 @@ class Writing(unittest.TestCase):
                               input=self.golden.input, capture_output=True,
                               timeout=scripted.TIMEOUT, **how)
 
-    def assert_refused(self, result, path, reason):
+    def assert_refused(self, result, path, reason, before_the_run=True):
         self.assertEqual(result.returncode, 1, path)
         self.assertEqual(result.stderr.decode(),
                          f"lifeexp: cannot write report {path}: {reason}\n")
-        self.assertEqual(result.stdout, self.golden.output)
+        self.assertEqual(result.stdout, b"" if before_the_run else self.golden.output)
 
     def test_a_report_that_may_not_be_written(self):
         """A directory that may not be written, and a file that may not be
@@ -347,7 +354,7 @@ class Writing(unittest.TestCase):
             resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
 
         result = self.run_as(path, preexec_fn=limit_file_size)
-        self.assert_refused(result, path, "File too large")
+        self.assert_refused(result, path, "File too large", before_the_run=False)
         self.assertEqual(os.listdir(self.dir), ["r.json"])
         with open(path) as f:
             self.assertEqual(f.read(), "the last run's report")
@@ -389,10 +396,200 @@ class Writing(unittest.TestCase):
         self.assertEqual(os.stat(target).st_mode & 0o777, 0o640)
         self.assertEqual(sorted(os.listdir(self.dir)), ["link.json", "target.json"])
 
+    def test_a_dangling_link_is_followed(self):
+        """As the shell's > would: the file the link names is made, and the
+        link stays a link; through a chain of links, relative to each
+        link's own directory."""
+        sub = os.path.join(self.dir, "sub")
+        os.mkdir(sub)
+        os.symlink("sub/middle.json", os.path.join(self.dir, "link.json"))
+        os.symlink("../target.json", os.path.join(sub, "middle.json"))
+        result = self.run_with(os.path.join(self.dir, "link.json"))
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertTrue(os.path.islink(os.path.join(self.dir, "link.json")))
+        self.assertTrue(os.path.islink(os.path.join(sub, "middle.json")))
+        with open(os.path.join(self.dir, "target.json"), encoding="utf-8") as f:
+            self.assertEqual(json.load(f)["final"], "72.3")
+        self.assertEqual(sorted(os.listdir(self.dir)), ["link.json", "sub", "target.json"])
+        self.assertEqual(os.listdir(sub), ["middle.json"])
+
+    def test_a_replaced_file_keeps_its_owner_and_group(self):
+        """Where the process may give them: as root, any owner; as another
+        user, a group the user is in."""
+        path = os.path.join(self.dir, "r.json")
+        with open(path, "w") as f:
+            f.write("the last run's report")
+        os.chmod(path, 0o664)
+        if os.geteuid() == 0:
+            try:
+                nobody = pwd.getpwnam("nobody")
+            except KeyError:
+                self.skipTest("no user 'nobody' to own the file")
+            owner = (nobody.pw_uid, nobody.pw_gid)
+        else:
+            others = [g for g in os.getgroups() if g != os.getegid()]
+            if not others:
+                self.skipTest("the user is in no group but its own")
+            owner = (os.geteuid(), others[0])
+        os.chown(path, *owner)
+        result = self.run_with(path)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        status = os.stat(path)
+        self.assertEqual((status.st_uid, status.st_gid), owner)
+        self.assertEqual(status.st_mode & 0o7777, 0o664)
+        with open(path, encoding="utf-8") as f:
+            self.assertEqual(json.load(f)["final"], "72.3")
+
+    def test_a_run_killed_on_the_way_leaves_no_other_file(self):
+        """Kills at random moments around the report's writing (the last part
+        of a run that refuses many answers first), into a directory that
+        holds the last run's report and into one that holds nothing: what is
+        left is the old report or the new one, whole, and no other file. A
+        signal that can be caught; and SIGKILL where no report was there, as
+        the new file has no name until it is complete."""
+        data = b"x\n" * 20_000 + self.golden.input
+        started = time.monotonic()
+        self.assertEqual(scripted.run("--report=" + os.path.join(self.dir, "t.json"),
+                                      stdin=data).returncode, 0)
+        length = time.monotonic() - started
+        os.unlink(os.path.join(self.dir, "t.json"))
+        rng = random.Random(19)
+        cases = [(True, signal.SIGTERM), (True, signal.SIGINT), (True, signal.SIGHUP),
+                 (False, signal.SIGKILL), (False, signal.SIGTERM)]
+        for old, kill in cases:
+            with self.subTest(old_report=old, signal=kill.name):
+                directory = tempfile.mkdtemp(dir=self.dir)
+                path = os.path.join(directory, "r.json")
+                if old:
+                    with open(path, "w") as f:
+                        f.write("the last run's report")
+                for _ in range(40):
+                    process = subprocess.Popen([scripted.PROGRAM, "--report=" + path],
+                                               stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                               stderr=subprocess.DEVNULL)
+                    process.stdin.write(data)
+                    process.stdin.close()
+                    time.sleep(rng.uniform(0.5, 1.3) * length)
+                    process.send_signal(kill)
+                    process.wait(timeout=scripted.TIMEOUT)
+                    self.assertIn(os.listdir(directory), ([], ["r.json"]))
+                    if os.path.exists(path):
+                        with open(path, encoding="utf-8") as f:
+                            text = f.read()
+                        # (An interrupt breaks the run off: its report is whole too.)
+                        if text != "the last run's report":
+                            self.assertEqual(json.loads(text)["program"], "lifeexp")
+
     def test_a_device_is_written_in_place(self):
         result = self.run_with("/dev/null")
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         self.assertTrue(os.path.exists("/dev/null") and not os.path.isfile("/dev/null"))
+
+    def run_to_files(self, arguments, out, err, append=True):
+        """The golden run with `arguments`, standard output and standard
+        error opened on the files `out` and `err` (for appending, as >>
+        does, or from their start, as 1<> does)."""
+        flags = os.O_WRONLY | os.O_CREAT | (os.O_APPEND if append else 0)
+        with open(os.open(out, flags), "wb") as stdout, open(os.open(err, flags), "wb") as stderr:
+            return subprocess.run([scripted.PROGRAM, *arguments], input=self.golden.input,
+                                  stdout=stdout, stderr=stderr, timeout=scripted.TIMEOUT)
+
+    def test_a_name_of_the_runs_own_stream_is_written_through_it(self):
+        """--report=/dev/stdout (or /proc/self/fd/1, or /dev/stderr) where
+        that stream is a regular file: the report follows what the stream
+        holds, as with -, and replaces nothing."""
+        out, err = os.path.join(self.dir, "out"), os.path.join(self.dir, "err")
+        for report, stream in [("/dev/stdout", "out"), ("/proc/self/fd/1", "out"),
+                               ("/dev/stderr", "err"), ("/proc/self/fd/2", "err"),
+                               (out, "out")]:
+            for append in (True, False):
+                with self.subTest(report=report, append=append):
+                    for path in (out, err):
+                        with open(path, "w") as f:
+                            f.write("x\n")
+                    result = self.run_to_files(["--report=" + report], out, err, append)
+                    self.assertEqual(result.returncode, 0)
+                    with open(out, "rb") as f:
+                        written = {"out": f.read()}
+                    with open(err, "rb") as f:
+                        written["err"] = f.read()
+                    # Without O_APPEND the run writes over the file from its start.
+                    start = b"x\n" if append else b""
+                    run = start + self.golden.output
+                    held = {"out": run, "err": b"x\n"}
+                    text = written[stream]
+                    head = held[stream] if stream == "out" else start
+                    self.assertTrue(text.startswith(head), text[:80])
+                    self.assertEqual(json.loads(text[len(head):])["final"], "72.3")
+                    other = "err" if stream == "out" else "out"
+                    self.assertEqual(written[other], held[other])
+
+    def test_an_output_that_would_destroy_an_input_or_the_other_is_a_usage_error(self):
+        """Before anything is opened or run (status 2), as cat says "input
+        file is output file": each name compared as the file it leads to, by
+        device and inode, or for a file not made yet by its directory and
+        name. The files are as they were, and no file is made."""
+        kept = b"140=40\n170=m\n"
+        answers = "in.txt"
+        os.symlink("in.txt", os.path.join(self.dir, "link"))
+        os.symlink("new.txt", os.path.join(self.dir, "dangling"))
+        replace = "input file is output file (the report would replace it)"
+        empty = "input file is output file (the transcript would empty it)"
+        one = "the report and the transcript would be one file"
+        cases = [  # arguments, standard input, output and error streams, message
+            (["--transcript=in.txt"], answers, None, "in.txt: " + empty),
+            (["--report=in.txt"], answers, None, "in.txt: " + replace),
+            (["--report=link"], answers, None, "link: " + replace),
+            (["--answers=in.txt", "--report=in.txt"], None, None, "in.txt: " + replace),
+            (["--answers=link", "--transcript=./in.txt"], None, None, "./in.txt: " + empty),
+            (["--answers=-", "--report=in.txt"], answers, None, "in.txt: " + replace),
+            (["--report=in.txt", "--transcript=link"], None, None, "in.txt: " + one),
+            (["--report=new.txt", "--transcript=./new.txt"], None, None, "new.txt: " + one),
+            (["--report=dangling", "--transcript=new.txt"], None, None, "dangling: " + one),
+            (["--transcript=/dev/stdout"], None, "stdout",
+             "/dev/stdout: the transcript would be the run's own output"),
+            (["--transcript=/proc/self/fd/2"], None, "stderr",
+             "/proc/self/fd/2: the transcript would be the run's own error stream"),
+        ]
+        for arguments, stdin, stream, message in cases:
+            with self.subTest(arguments=arguments, stdin=stdin, stream=stream):
+                path = os.path.join(self.dir, answers)
+                with open(path, "wb") as f:
+                    f.write(kept)
+                files = {"stdin": subprocess.DEVNULL, "stdout": subprocess.PIPE,
+                         "stderr": subprocess.PIPE}
+                if stdin:
+                    files["stdin"] = open(path, "rb")
+                if stream:
+                    files[stream] = open(path, "ab")
+                try:
+                    result = subprocess.run([scripted.PROGRAM, *arguments], cwd=self.dir,
+                                            timeout=scripted.TIMEOUT, **files)
+                finally:
+                    for name in ("stdin", stream):
+                        if name and hasattr(files[name], "close"):
+                            files[name].close()
+                self.assertEqual(result.returncode, 2)
+                if stream != "stdout":
+                    self.assertEqual(result.stdout, b"")
+                if stream != "stderr":
+                    self.assertEqual(result.stderr.decode(),
+                                     f"lifeexp: {message}\nTry 'lifeexp --help' for more "
+                                     "information.\n")
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), kept + (b"" if stream != "stderr" else
+                                                       f"lifeexp: {message}\n".encode() +
+                                                       b"Try 'lifeexp --help' for more "
+                                                       b"information.\n"))
+                self.assertEqual(sorted(os.listdir(self.dir)), ["dangling", "in.txt", "link"])
+        # Two new names in one directory are two files; and a device is no
+        # file to destroy: /dev/null as input and as both outputs.
+        for arguments in (["--report=new.json", "--transcript=new.txt"],
+                          ["--report=/dev/null", "--transcript=/dev/null"]):
+            result = subprocess.run([scripted.PROGRAM, *arguments], cwd=self.dir,
+                                    stdin=subprocess.DEVNULL, capture_output=True,
+                                    timeout=scripted.TIMEOUT)
+            self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
 
     def test_to_standard_output_after_the_run(self):
         result = self.run_with("-")
