@@ -16,19 +16,37 @@ EM_JS(void, lifeexp_write, (const char* bytes, int length), {
 EM_JS(int, lifeexp_input_size, (), { return Module.page.inputSize(); });
 EM_JS(void, lifeexp_take_input, (char* buffer), { HEAPU8.set(Module.page.takeInput(), buffer); });
 EM_ASYNC_JS(void, lifeexp_await_input, (), { await Module.page.awaitInput(); });
-EM_JS(void, lifeexp_run_ended, (), { Module.page.runEnded(); });
+EM_JS(void, lifeexp_sound, (int refusal), { Module.page.sound(refusal ? 'refusal' : 'bell'); });
+EM_JS(void, lifeexp_add_transcript, (const char* bytes, int length),
+      { Module.page.addTranscript(HEAPU8.slice(bytes, bytes + length)); });
+EM_JS(void, lifeexp_show_part, (int part, const char* title, int length), {
+    Module.page.showPart(part, new TextDecoder().decode(HEAPU8.subarray(title, title + length)));
+});
+EM_JS(void, lifeexp_run_ended,
+      (const char* ending, int endingLength, const char* estimate, int estimateLength,
+       const char* stop, int stopLength),
+      {
+          const decoder = new TextDecoder();
+          Module.page.runEnded(decoder.decode(HEAPU8.subarray(ending, ending + endingLength)),
+                               decoder.decode(HEAPU8.subarray(estimate, estimate + estimateLength)),
+                               decoder.decode(HEAPU8.subarray(stop, stop + stopLength)));
+      });
 
 namespace lifeexp::page {
 
-void showVersion(std::string_view version) {
-    lifeexp_show_version(version.data(), static_cast<int>(version.size()));
-}
+namespace {
+
+int size(std::string_view text) { return static_cast<int>(text.size()); }
+
+}  // namespace
+
+void showVersion(std::string_view version) { lifeexp_show_version(version.data(), size(version)); }
 
 int columnsThatFit() { return lifeexp_columns_that_fit(); }
 
 void openTerminal(int width) { lifeexp_open_terminal(width); }
 
-void write(std::string_view bytes) { lifeexp_write(bytes.data(), static_cast<int>(bytes.size())); }
+void write(std::string_view bytes) { lifeexp_write(bytes.data(), size(bytes)); }
 
 std::string takeInput() {
     std::string piece(static_cast<std::size_t>(lifeexp_input_size()), '\0');
@@ -38,6 +56,17 @@ std::string takeInput() {
 
 void awaitInput() { lifeexp_await_input(); }
 
-void runEnded() { lifeexp_run_ended(); }
+void sound(Tone tone) { lifeexp_sound(tone == Tone::Refusal ? 1 : 0); }
+
+void addTranscript(std::string_view bytes) { lifeexp_add_transcript(bytes.data(), size(bytes)); }
+
+void showPart(int part, std::string_view title) {
+    lifeexp_show_part(part, title.data(), size(title));
+}
+
+void runEnded(std::string_view ending, std::string_view estimate, std::string_view stop) {
+    lifeexp_run_ended(ending.data(), size(ending), estimate.data(), size(estimate), stop.data(),
+                      size(stop));
+}
 
 }  // namespace lifeexp::page

@@ -1,6 +1,7 @@
 // What the program asks of the page around it (page.js, Module.page): the
-// terminal to open, the bytes to show in it, the input typed into it, and
-// the end of the run. Each call goes straight to the page's JavaScript.
+// terminal to open, the bytes to show in it, the input typed into it, the
+// tones, the run's transcript and what the page says beside the terminal.
+// Each call goes straight to the page's JavaScript.
 #pragma once
 
 #include <string>
@@ -30,8 +31,21 @@ std::string takeInput();
 // Suspends the program until there is input.
 void awaitInput();
 
-// The run has ended: the page says so and offers a new one.
-void runEnded();
+// The speaker's two sounds; the page plays them one after another.
+enum class Tone { Bell, Refusal };
+void sound(Tone tone);
+
+// More of the run's transcript: the bytes --transcript would write.
+void addTranscript(std::string_view bytes);
+
+// The part of the questionnaire being asked: 0 before the first heading,
+// then 1 to 4 with the heading's title ("HEREDITY").
+void showPart(int part, std::string_view title);
+
+// The run has ended: how (the report's name for it: "estimate",
+// "under-20", "break", "stop"), the final estimate as printed ("72.3") or
+// empty, and for a stop the message it printed ("Overflow in line 2140").
+void runEnded(std::string_view ending, std::string_view estimate, std::string_view stop);
 
 }  // namespace lifeexp::page
 
@@ -41,6 +55,12 @@ namespace lifeexp {
 class PageSink final : public ByteSink {
 public:
     void write(std::string_view bytes) override { page::write(bytes); }
+};
+
+// The transcript's bytes, to the page, which keeps them for saving and printing.
+class PageTranscriptSink final : public ByteSink {
+public:
+    void write(std::string_view bytes) override { page::addTranscript(bytes); }
 };
 
 }  // namespace lifeexp

@@ -1,7 +1,8 @@
 // The page around the program (put in front of the program's JavaScript,
 // so it sets up Module before the program starts): the program's version,
-// the terminal (xterm.js), the input typed into it, the bell, and the end of
-// a run.
+// the terminal (xterm.js) and the input typed into it, the two tones, the
+// part of the questionnaire being asked, the end of a run with its result,
+// the run's transcript to save or print, and a new run.
 //
 // The program calls Module.page (browser/Page.cpp). Tests and measurements
 // read window.lifeexp: the terminal, the run's state and counts.
@@ -11,13 +12,23 @@
 
   const kRows = 24;
   const kFontSize = 16;
-  const kSmallestFontSize = 9;
+  // 80 columns are taken only where they fit at this size or larger; 40
+  // columns below it get smaller type, down to what still fits.
+  const kLegibleFontSize = 14;
+  const kSmallestFontSize = 6;
   const kFontFamily = '"DejaVu Sans Mono", "Liberation Mono", Menlo, Consolas, monospace';
+  // The screen's normal attribute: light grey on black.
+  const kTheme = {foreground: '#aaaaaa', background: '#000000', cursor: '#aaaaaa',
+                  cursorAccent: '#000000'};
 
   const host = document.getElementById('terminal');
-  const status = document.getElementById('status');
+  const part = document.getElementById('part');
+  const result = document.getElementById('result');
   const newRun = document.getElementById('new-run');
   const screenReader = document.getElementById('screen-reader');
+  const save = document.getElementById('save');
+  const confirmDialog = document.getElementById('confirm-new-run');
+  const printed = document.getElementById('transcript');
   const version = document.getElementById('version');
 
   let terminal = null; // once the program has opened it
@@ -26,9 +37,13 @@
   const state = {
     get terminal() { return terminal; },
     get columns() { return terminal ? terminal.cols : 0; },
+    get fontSize() { return terminal ? terminal.options.fontSize : 0; },
     phase: 'starting', // then 'running', 'awaiting-key' while a key wait has no input, 'ended'
     keyWaits: 0,
-    bells: 0,
+    bells: 0, // the sounds the program asked for
+    sounds: [], // those played: {tone, start, end} on the audio clock, in seconds
+    typed: false, // whether any input has reached the program
+    ending: null, // once ended: how, as the report names it
     firstPromptAt: null, // performance.now() when the first key wait was on screen
   };
   window.lifeexp = state;
@@ -38,56 +53,96 @@
     version.textContent = `lifeexp ${text}`;
   }
 
-  // ---- Width: 80 columns, or 40 when 80 of the font do not fit ------------
+  // ---- Screen reader mode, kept in the page's URL fragment -----------------
 
-  // The width of `count` cells of the font at `size` pixels.
-  function cellsWidth(count, size) {
-    const probe = document.createElement('span');
-    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;' +
-        `font-family:${kFontFamily};font-size:${size}px`;
-    probe.textContent = 'W'.repeat(count);
-    document.body.appendChild(probe);
-    const width = probe.getBoundingClientRect().width;
-    probe.remove();
-    return width;
+  // On unless the fragment says off; nothing is stored anywhere else, and a
+  // new run (a reload) keeps the fragment.
+  const kModeOff = '#screen-reader=off';
+  const kModeOn = '#screen-reader=on';
+
+  function screenReaderWanted() {
+    return location.hash !== kModeOff;
+  }
+
+  function showMode(on) {
+    screenReader.setAttribute('aria-pressed', String(on));
+  }
+  showMode(screenReaderWanted());
+
+  screenReader.addEventListener('click', () => {
+    const on = !screenReaderWanted();
+    history.replaceState(null, '', on ? kModeOn : kModeOff);
+    showMode(on);
+    // The focus stays on the button: F6 or a tap takes it back to the terminal.
+    if (terminal) terminal.options.screenReaderMode = on;
+  });
+
+  // ---- Width: 80 columns where they fit legibly, else 40 ---------------------
+
+  // The width of one cell of the font at `size` pixels.
+  let cellWidthAt16 = 0;
+  function cellWidth(size) {
+    if (cellWidthAt16 === 0) {
+      const probe = document.createElement('span');
+      probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;' +
+          `font-family:${kFontFamily};font-size:${kFontSize}px`;
+      probe.textContent = 'W'.repeat(100);
+      document.body.appendChild(probe);
+      cellWidthAt16 = probe.getBoundingClientRect().width / 100;
+      probe.remove();
+    }
+    return cellWidthAt16 * size / kFontSize;
   }
 
   // The width of a scroll bar beside the terminal's rows (none where scroll
   // bars are drawn over the content, as on phones).
+  let scrollbar = null;
   function scrollbarWidth() {
-    const probe = document.createElement('div');
-    probe.style.cssText = 'position:absolute;visibility:hidden;width:100px;overflow-y:scroll';
-    document.body.appendChild(probe);
-    const width = probe.offsetWidth - probe.clientWidth;
-    probe.remove();
-    return width;
+    if (scrollbar === null) {
+      const probe = document.createElement('div');
+      probe.style.cssText = 'position:absolute;visibility:hidden;width:100px;overflow-y:scroll';
+      document.body.appendChild(probe);
+      scrollbar = probe.offsetWidth - probe.clientWidth;
+      probe.remove();
+    }
+    return scrollbar;
   }
 
   // The width the terminal's cells may take: the page's, less the frame
-  // around the terminal and its scroll bar.
+  // around the terminal and its scroll bar, with a pixel to spare for the
+  // rounding of cell widths.
   function availableWidth() {
     const page = getComputedStyle(document.body);
     const frame = getComputedStyle(host);
     const px = (style, ...names) => names.reduce((sum, name) => sum + parseFloat(style[name]), 0);
     return document.body.clientWidth - px(page, 'paddingLeft', 'paddingRight') -
         px(frame, 'paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth') -
-        scrollbarWidth();
+        scrollbarWidth() - 1;
   }
 
+  // The columns that fit at the smallest legible size.
   function columnsThatFit() {
-    const cell = cellsWidth(100, kFontSize) / 100;
-    return Math.floor(availableWidth() / cell);
+    return Math.floor(availableWidth() / cellWidth(kLegibleFontSize));
   }
 
-  // A page too narrow even for 40 columns gets a smaller font, down to a
-  // size that stays readable.
-  function fontSizeFor(width) {
-    let size = kFontSize;
-    while (size > kSmallestFontSize && cellsWidth(width, size) > availableWidth()) --size;
-    return size;
+  // The largest size up to the usual one at which `columns` fit; on a
+  // screen turned or narrowed after the start, smaller, so that the whole
+  // row stays in view.
+  function fontSizeFor(columns) {
+    const fits = Math.floor(availableWidth() / (columns * cellWidth(1)));
+    return Math.max(kSmallestFontSize, Math.min(kFontSize, fits));
+  }
+
+  function fitFont() {
+    if (!terminal) return;
+    const size = fontSizeFor(terminal.cols);
+    if (size !== terminal.options.fontSize) terminal.options.fontSize = size;
+    keepPromptInView();
   }
 
   // ---- The terminal ------------------------------------------------------
+
+  const reducedMotion = matchMedia('(prefers-reduced-motion: reduce)');
 
   function openTerminal(width) {
     terminal = new Terminal({
@@ -95,24 +150,47 @@
       rows: kRows,
       fontFamily: kFontFamily,
       fontSize: fontSizeFor(width),
+      theme: kTheme,
       cursorStyle: 'underline',
-      cursorBlink: true,
+      cursorBlink: !reducedMotion.matches,
       scrollback: 1000,
-      screenReaderMode: screenReader.getAttribute('aria-pressed') === 'true',
+      screenReaderMode: screenReaderWanted(),
     });
     terminal.open(host);
+    keepCursorStill(terminal);
     takeTextWithoutKeys(terminal.textarea);
     terminal.onData(receive);
-    terminal.onBell(ring);
     terminal.focus();
     state.phase = 'running';
   }
+
+  // The program asks for a blinking cursor (DECSCUSR); where motion is
+  // reduced it gets the same shape, still.
+  function keepCursorStill(term) {
+    const kShapes = [null, 'block', 'block', 'underline', 'underline', 'bar', 'bar'];
+    term.parser.registerCsiHandler({intermediates: ' ', final: 'q'}, (params) => {
+      if (!reducedMotion.matches) return false;
+      const shape = params.length > 0 ? params[0] : 0;
+      term.options.cursorStyle = kShapes[shape] || 'underline';
+      term.options.cursorBlink = false;
+      return true;
+    });
+  }
+
+  reducedMotion.addEventListener('change', () => {
+    if (terminal && state.phase !== 'ended') terminal.options.cursorBlink = !reducedMotion.matches;
+  });
 
   // In screen reader mode the terminal leaves text that arrives with no key
   // event (what an on-screen keyboard enters at once) to the screen reader
   // alone; it is typed here as well, so that a phone types in that mode too.
   // Text that comes with a key event is the terminal's own in either mode.
   function takeTextWithoutKeys(textarea) {
+    // Shift-Tab is the program's too (refused, as on a terminal): the
+    // browser does not move the focus for it. F6 leaves the terminal.
+    textarea.addEventListener('keydown', (e) => {
+      if (e.key === 'Tab') e.preventDefault();
+    });
     let keyDown = false;
     textarea.addEventListener('keydown', () => { keyDown = true; }, true);
     textarea.addEventListener('keyup', () => { keyDown = false; }, true);
@@ -124,6 +202,45 @@
 
   function write(bytes) {
     terminal.write(bytes);
+  }
+
+  // A turned phone or a resized window keeps the run's width: the type is
+  // fitted to the new space once per frame.
+  let fitting = false;
+  function fitSoon() {
+    if (fitting) return;
+    fitting = true;
+    requestAnimationFrame(() => {
+      fitting = false;
+      fitFont();
+    });
+  }
+  window.addEventListener('resize', fitSoon);
+
+  // When an on-screen keyboard covers the lower part of the screen, the
+  // visual viewport shrinks: the row the cursor is on is scrolled into it.
+  function keepPromptInView() {
+    const view = window.visualViewport;
+    if (!terminal || !view || state.phase === 'ended') return;
+    const screen = host.querySelector('.xterm-screen');
+    if (!screen) return;
+    const box = screen.getBoundingClientRect();
+    const rowHeight = box.height / terminal.rows;
+    const top = box.top + terminal.buffer.active.cursorY * rowHeight;
+    // The visual viewport's edges in the layout viewport's coordinates.
+    const viewTop = view.offsetTop;
+    const viewBottom = view.offsetTop + view.height;
+    if (top + rowHeight > viewBottom) {
+      window.scrollBy(0, top + rowHeight - viewBottom);
+    } else if (top < viewTop) {
+      window.scrollBy(0, top - viewTop);
+    }
+  }
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', () => {
+      fitSoon();
+      keepPromptInView();
+    });
   }
 
   // ---- Input: the terminal's bytes, held until the program takes them ---
@@ -139,6 +256,7 @@
     if (state.phase === 'ended' || text.length === 0) return;
     pieces.push(encoder.encode(text));
     state.phase = 'running';
+    state.typed = true;
     if (wakeUp) {
       const resume = wakeUp;
       wakeUp = null;
@@ -176,51 +294,169 @@
     });
   }
 
-  // ---- The bell: a short tone and a flash of the terminal's frame --------
+  // ---- F6: between the terminal and the page's buttons -----------------------
 
+  // Every other key belongs to the program (Tab enters blanks), so F6, the
+  // browsers' key for the parts of a page, moves the focus out of the
+  // terminal to the buttons, and from anywhere else back into it.
+  window.addEventListener('keydown', (e) => {
+    if (e.key !== 'F6' || e.altKey || e.ctrlKey || e.metaKey) return;
+    e.preventDefault();
+    e.stopPropagation();
+    if (terminal && host.contains(document.activeElement)) {
+      newRun.focus();
+    } else if (terminal && state.phase !== 'ended') {
+      terminal.focus();
+    } else {
+      newRun.focus();
+    }
+  }, true);
+
+  // ---- The tones: one after another, as a speaker plays them ---------------
+
+  // Each tone's parts: a frequency in hertz for a time in seconds.
+  const kTones = {
+    bell: [{frequency: 800, seconds: 0.055}],
+    refusal: [{frequency: 1000, seconds: 0.055}, {frequency: 500, seconds: 0.055}],
+  };
+  // A burst of refused keys (a paste) sounds no more than this far ahead;
+  // the tones beyond it are dropped.
+  const kMostQueued = 0.5;
+  const kVolume = 0.05;
   let audio = null;
+  let nextFree = 0; // when the speaker is free again, on the audio clock
 
-  function ring() {
+  function sound(tone) {
     ++state.bells;
-    host.classList.remove('bell');
-    void host.offsetWidth; // restarts the flash when bells follow each other
-    host.classList.add('bell');
     try {
       audio = audio || new AudioContext();
-      const tone = audio.createOscillator();
-      const volume = audio.createGain();
-      tone.frequency.value = 880;
-      volume.gain.value = 0.05;
-      tone.connect(volume).connect(audio.destination);
-      tone.start();
-      tone.stop(audio.currentTime + 0.08);
+      if (audio.state === 'suspended') audio.resume().catch(() => {});
     } catch (e) {
-      // No sound on this page (no audio device, or not allowed yet): the flash stays.
+      audio = null; // no sound on this page: the flash stays
+    }
+    const now = audio ? audio.currentTime : performance.now() / 1000;
+    const start = Math.max(now, nextFree);
+    if (start - now > kMostQueued) return;
+    const length = kTones[tone].reduce((sum, step) => sum + step.seconds, 0);
+    nextFree = start + length;
+    state.sounds.push({tone, start, end: nextFree});
+    flash();
+    if (!audio) return;
+    try {
+      const oscillator = audio.createOscillator();
+      const volume = audio.createGain();
+      volume.gain.value = kVolume;
+      oscillator.type = 'square';
+      let at = start;
+      for (const step of kTones[tone]) {
+        oscillator.frequency.setValueAtTime(step.frequency, at);
+        at += step.seconds;
+      }
+      oscillator.connect(volume).connect(audio.destination);
+      oscillator.start(start);
+      oscillator.stop(at);
+    } catch (e) {
+      // Not allowed to sound yet: the flash stays.
     }
   }
 
+  // The terminal's frame flashes with a sound (not where motion is reduced).
+  function flash() {
+    if (reducedMotion.matches) return;
+    host.classList.remove('bell');
+    void host.offsetWidth; // restarts the flash when sounds follow each other
+    host.classList.add('bell');
+  }
+
+  // ---- The part of the questionnaire ----------------------------------------
+
+  const kParts = ['I', 'II', 'III', 'IV'];
+
+  // "HEALTH AND DIET" as "Health and diet".
+  function sentenceCase(title) {
+    const lower = title.toLowerCase();
+    return lower.charAt(0).toUpperCase() + lower.slice(1);
+  }
+
+  let partNow = '';
+  function showPart(number, title) {
+    partNow = number === 0 ? 'the opening questions (age and sex)' :
+        `part ${kParts[number - 1]} of IV, ${sentenceCase(title)}`;
+    part.textContent = `Now: ${partNow}`;
+  }
+
+  // ---- The run's transcript: saved as a file, printed with the page ---------
+
+  const transcriptPieces = [];
+  const transcriptText = new TextDecoder();
+
+  function addTranscript(bytes) {
+    transcriptPieces.push(bytes);
+    printed.append(transcriptText.decode(bytes, {stream: true}));
+  }
+
+  // The bytes as --transcript writes them, downloaded from the page itself:
+  // nothing is sent anywhere.
+  save.addEventListener('click', () => {
+    const file = new Blob(transcriptPieces, {type: 'text/plain;charset=utf-8'});
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(file);
+    link.download = 'lifeexp-transcript.txt';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 0);
+  });
+
   // ---- The end of a run, and a new one ------------------------------------
 
-  function runEnded() {
+  function endingText(ending, estimate, stop) {
+    switch (ending) {
+      case 'estimate':
+        return `Your estimate: ${estimate} years`;
+      case 'under-20':
+        return 'No estimate: the questionnaire is for people at least 20 years old.';
+      case 'break':
+        return 'No estimate: the run was broken off with Ctrl-C.';
+      case 'stop':
+        return `No estimate: the run stopped with "${stop}".`;
+      default:
+        return 'No estimate: the run has ended.';
+    }
+  }
+
+  function runEnded(ending, estimate, stop) {
     terminal.options.disableStdin = true;
     terminal.options.cursorBlink = false;
     // Said once the terminal shows the run's last bytes.
     terminal.write('', () => {
       state.phase = 'ended';
-      status.textContent = 'The run has ended.';
+      state.ending = ending;
+      part.textContent = ending === 'estimate' ? 'All four parts answered.' :
+          `The run ended during ${partNow}.`;
+      result.textContent = endingText(ending, estimate, stop);
       newRun.textContent = 'Start again';
       newRun.focus();
     });
   }
 
-  newRun.addEventListener('click', () => location.reload());
+  function startAgain() {
+    location.reload(); // the fragment, and with it the mode, stays
+  }
 
-  screenReader.addEventListener('click', () => {
-    const on = screenReader.getAttribute('aria-pressed') !== 'true';
-    screenReader.setAttribute('aria-pressed', String(on));
-    if (terminal) {
-      terminal.options.screenReaderMode = on;
-      if (state.phase !== 'ended') terminal.focus();
+  // A run with answers typed asks first; the answers are lost otherwise.
+  newRun.addEventListener('click', () => {
+    if (state.phase === 'ended' || !state.typed) {
+      startAgain();
+    } else {
+      confirmDialog.showModal();
+    }
+  });
+  confirmDialog.addEventListener('close', () => {
+    if (confirmDialog.returnValue === 'discard') {
+      startAgain();
+    } else if (terminal) {
+      terminal.focus();
     }
   });
 
@@ -231,7 +467,8 @@
   });
 
   Module.page = {
-    showVersion, columnsThatFit, openTerminal, write, inputSize, takeInput, awaitInput, runEnded,
+    showVersion, columnsThatFit, openTerminal, write, inputSize, takeInput, awaitInput, sound,
+    addTranscript, showPart, runEnded,
   };
 
   // The program's WebAssembly is inlined in this file as a data: URL. Left

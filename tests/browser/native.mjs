@@ -1,6 +1,6 @@
-// The native program on a terminal: a tmux pane of the given size runs it,
-// and what the pane shows is read back (the rows, scrolled-off ones
-// included, and the cursor). The pane keeps its last screen after the
+// The native program on a terminal: a tmux pane of the given size runs it
+// (with `args`, if any), and what the pane shows is read back (the rows,
+// scrolled-off ones included, and the cursor: where, and whether it shows). The pane keeps its last screen after the
 // program has ended, with nothing written below it.
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -8,16 +8,16 @@ import os from 'node:os';
 import path from 'node:path';
 
 export class NativePane {
-  constructor(program, {columns = 80, rows = 24} = {}) {
+  constructor(program, {columns = 80, rows = 24, args = []} = {}) {
     this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'lifeexp-pane-'));
     // The server's socket in the pane's own directory, which close() removes.
     this.socket = path.join(this.dir, 'tmux');
     this.statusFile = path.join(this.dir, 'status');
     // The program's status goes to a file; then the pane only waits. Ctrl-C
     // on the terminal interrupts the whole process group: the shell outlives it.
-    const command = `trap : INT; "$0"; echo $? > "$1"; exec sleep 600`;
+    const command = `trap : INT; status=$1; shift; "$0" "$@"; echo $? > "$status"; exec sleep 600`;
     this.tmux('-f', '/dev/null', 'new-session', '-d', '-x', String(columns), '-y', String(rows),
-              'sh', '-c', command, program, this.statusFile);
+              'sh', '-c', command, program, this.statusFile, ...args);
     // The server leaves the process tree, so nothing that ends this process
     // (a crash, a kill at the test's time limit) would end it or the
     // program: it ends itself (#{pid}) once this process has gone. When the
@@ -39,15 +39,18 @@ export class NativePane {
     this.tmux('send-keys', '-H', ...Array.from(bytes, (b) => b.toString(16).padStart(2, '0')));
   }
 
-  // {rows, cursor: [x, y], ended}: every row from the first scrolled off to
-  // the last on screen, blanks at their ends left out; the cursor on the
-  // screen (y from its top row); whether the program has ended.
+  // {rows, cursor: [x, y], cursorShown, ended}: every row from the first
+  // scrolled off to the last on screen, blanks at their ends left out; the
+  // cursor on the screen (y from its top row) and whether it shows; whether
+  // the program has ended.
   screen() {
     const captured = this.tmux('capture-pane', '-p', '-S', '-', '-E', '-');
     const rows = captured.split('\n').map((row) => row.trimEnd());
     rows.pop(); // after the last line end
-    const [x, y] = this.tmux('display', '-p', '#{cursor_x},#{cursor_y}').trim().split(',');
-    return {rows, cursor: [Number(x), Number(y)], ended: fs.existsSync(this.statusFile)};
+    const [x, y, shown] =
+        this.tmux('display', '-p', '#{cursor_x},#{cursor_y},#{cursor_flag}').trim().split(',');
+    return {rows, cursor: [Number(x), Number(y)], cursorShown: shown === '1',
+            ended: fs.existsSync(this.statusFile)};
   }
 
   status() {

@@ -5,10 +5,16 @@
 // the context's renderer process is already there.
 //
 // A run shows what it requested, what went wrong in it, the keys typed into
-// it and the terminal's screen.
+// it and the terminal's screen; and it saves the run's transcript as a
+// person would, with the page's button, into the tab's own download folder.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 
 // Where the page's own files are: the only requests it may make.
 export const kPageFiles = ['index.html', 'xterm.css', 'xterm.js', 'lifeexp.js'];
+// The name the page gives the saved transcript.
+export const kTranscriptName = 'lifeexp-transcript.txt';
 
 const kTimeout = 10000;
 
@@ -24,8 +30,10 @@ export class Tab {
   }
 
   static async #openIn(context) {
+    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lifeexp-downloads-'));
+    await context.setDownloadBehavior({policy: 'allow', downloadPath: downloads});
     const page = await context.newPage();
-    const tab = new Tab(context, page);
+    const tab = new Tab(context, page, downloads);
     // Each run loaded has the tab's events from its load on.
     page.on('request', (request) => tab.run?.requests.push(request.url()));
     page.on('pageerror', (error) => tab.run?.problems.push(`page error: ${error.message}`));
@@ -43,9 +51,10 @@ export class Tab {
     return tab;
   }
 
-  constructor(context, page) {
+  constructor(context, page, downloads) {
     this.context = context;
     this.page = page;
+    this.downloads = downloads;
     this.run = null;
   }
 
@@ -53,7 +62,7 @@ export class Tab {
   // `height` CSS pixels (a phone's with `mobile`), once its program waits
   // for the first key.
   async load(url, {width = 1000, height = 800, mobile = false} = {}) {
-    this.run = new PageRun(this.page);
+    this.run = new PageRun(this.page, this.downloads);
     await this.page.setViewport({width, height, isMobile: mobile, hasTouch: mobile});
     await this.page.goto(url);
     await this.run.settled();
@@ -63,12 +72,14 @@ export class Tab {
 
   async close() {
     await this.context.close();
+    fs.rmSync(this.downloads, {recursive: true, force: true});
   }
 }
 
 export class PageRun {
-  constructor(page) {
+  constructor(page, downloads) {
     this.page = page;
+    this.downloads = downloads;
     this.requests = [];
     this.problems = [];
   }
@@ -96,24 +107,44 @@ export class PageRun {
 
   async state() {
     return this.page.evaluate(() => {
-      const {phase, columns, bells, keyWaits} = window.lifeexp;
-      return {phase, columns, bells, keyWaits, policyViolations: window.policyViolations};
+      const {phase, columns, fontSize, bells, keyWaits, ending} = window.lifeexp;
+      return {phase, columns, fontSize, bells, keyWaits, ending,
+              policyViolations: window.policyViolations};
     });
   }
 
   // As NativePane.screen(): every row, scrolled-off ones first, without the
-  // blanks at their ends; the cursor on the screen; whether the run ended.
+  // blanks at their ends; the cursor on the screen and whether the terminal
+  // draws it (after its next render); whether the run ended.
   async screen() {
-    return this.page.evaluate(() => {
+    return this.page.evaluate(async () => {
+      await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
       const buffer = window.lifeexp.terminal.buffer.active;
       const rows = [];
       for (let i = 0; i < buffer.length; ++i) rows.push(buffer.getLine(i).translateToString(true).trimEnd());
       return {
         rows,
         cursor: [buffer.cursorX, buffer.cursorY],
+        cursorShown: document.querySelector('#terminal .xterm-rows .xterm-cursor') !== null,
         ended: window.lifeexp.phase === 'ended',
       };
     });
+  }
+
+  // The page's "Save transcript": the file it downloads, as bytes.
+  async saveTranscript() {
+    const file = path.join(this.downloads, kTranscriptName);
+    fs.rmSync(file, {force: true});
+    await this.page.click('#save');
+    const deadline = Date.now() + kTimeout;
+    // Chromium writes to a temporary name and renames it when complete.
+    while (!fs.existsSync(file)) {
+      if (Date.now() > deadline) throw new Error('the transcript was not downloaded');
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const bytes = fs.readFileSync(file);
+    fs.rmSync(file);
+    return bytes;
   }
 
   // Types `keys` one after the other: each a text, typed as typeText()

@@ -3,12 +3,15 @@
 // The page is opened from its files (file://) and typed into key by key;
 // whatever its terminal hands to the program is typed on a tmux pane that
 // runs the native program, and the two screens must be the same: every row
-// (the scrolled-off ones too), the cursor, and whether the run has ended.
-// Every golden transcript's input is run so, at 80 and at 40 columns.
+// (the scrolled-off ones too), the cursor and whether it shows, and whether
+// the run has ended. Every golden transcript's input is run so, at 80 and at
+// 40 columns; at the end the page's result line must say what the native
+// run's report and screen say, and the transcript it saves must be the
+// native --transcript's bytes.
 //
 // Environment: LIFEEXP_PROGRAM (the native program), LIFEEXP_PAGE_DIR (the
-// page's files, `make web`), LIFEEXP_TEST_OUTPUT (where the screenshot of
-// the final estimate goes; the page's directory when unset).
+// page's files, `make web`), LIFEEXP_TEST_OUTPUT (where the screenshots go;
+// the page's directory when unset).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs';
@@ -20,7 +23,7 @@ import {fileURLToPath, pathToFileURL} from 'node:url';
 
 import {launchChromium} from './chromium.mjs';
 import {NativePane} from './native.mjs';
-import {kPageFiles, Tab} from './page.mjs';
+import {kPageFiles, kTranscriptName, Tab} from './page.mjs';
 
 const PROGRAM = process.env.LIFEEXP_PROGRAM;
 const PAGE_DIR = process.env.LIFEEXP_PAGE_DIR;
@@ -41,6 +44,7 @@ const kParallelRuns = Math.max(2, Math.min(4, Math.floor(os.availableParallelism
 
 let browser;
 before(async () => {
+  fs.mkdirSync(OUTPUT, {recursive: true});
   browser = await launchChromium();
 });
 after(async () => {
@@ -133,8 +137,10 @@ function sameScreen(a, b) {
 
 // What every run must also show: only the page's own files loaded, no
 // error, nothing refused by the page's security policy.
+// A saved transcript is the page's own blob: URL, which goes nowhere.
 async function assertClean(run) {
   for (const url of run.requests) {
+    if (url.startsWith('blob:null/')) continue;
     assert.ok(url.startsWith('file://') && kPageFiles.includes(path.basename(fileURLToPath(url))) &&
                   path.dirname(fileURLToPath(url)) === path.resolve(PAGE_DIR),
               `request for something that is not one of the page's files: ${url}`);
@@ -171,24 +177,63 @@ async function withPage(url, {tab = null, ...pageOptions}, body) {
 }
 
 // The page and the native program side by side, `columns` wide, both at
-// their first prompt when `body` gets them.
-async function withRuns(columns, pageOptions, body) {
-  const native = new NativePane(PROGRAM, {columns});
+// their first prompt when `body` gets them. The native program writes its
+// transcript and its report into its pane's directory (native.transcript,
+// native.report).
+async function withRuns(columns, {url = PAGE_URL, ...pageOptions}, body) {
+  const files = fs.mkdtempSync(path.join(os.tmpdir(), 'lifeexp-native-'));
+  const transcript = path.join(files, 'transcript');
+  const report = path.join(files, 'report.json');
+  const native = new NativePane(PROGRAM, {columns, args: [`--transcript=${transcript}`, `--report=${report}`]});
+  native.transcript = () => fs.readFileSync(transcript);
+  native.report = () => JSON.parse(fs.readFileSync(report, 'utf8'));
   try {
-    await withPage(PAGE_URL, pageOptions, async (run) => {
+    await withPage(url, pageOptions, async (run) => {
       assert.equal((await run.state()).columns, columns);
       await sameAsNative(run, native, 'at the first prompt');
       await body(run, native);
     });
   } finally {
     native.close();
+    fs.rmSync(files, {recursive: true, force: true});
   }
+}
+
+// What the page says of a run's end, from the native run's report, and for
+// an estimate from the last estimate on its screen as well.
+function expectedResult(report, rows) {
+  switch (report.ending.kind) {
+    case 'estimate': {
+      // At 40 columns "YEARS" may begin the next row.
+      const shown = [...rows.join('\n').matchAll(/LIFE EXPECTANCY IS ?(\S+)\s+YEARS/g)];
+      assert.equal(shown.at(-1)?.[1], report.final, 'the estimate on the native screen and in its report');
+      return `Your estimate: ${report.final} years`;
+    }
+    case 'under-20':
+      return 'No estimate: the questionnaire is for people at least 20 years old.';
+    case 'break':
+      return 'No estimate: the run was broken off with Ctrl-C.';
+    case 'stop':
+      return `No estimate: the run stopped with "${report.ending.message} in line ${report.ending.line}".`;
+    default:
+      throw new Error(`a page's run cannot end so: ${report.ending.kind}`);
+  }
+}
+
+// Once both runs have ended: the page's result line against the native
+// run's, and the transcript the page saves against the native --transcript.
+async function assertSameEnd(run, native, screen) {
+  const report = native.report();
+  assert.equal((await run.state()).ending, report.ending.kind);
+  assert.equal(await run.page.$eval('#result', (e) => e.textContent), expectedResult(report, screen.rows));
+  assert.ok((await run.saveTranscript()).equals(native.transcript()),
+            'the saved transcript (actual) and the native --transcript (expected)');
 }
 
 // A golden transcript's input typed on both; a run still waiting then gets
 // Ctrl-C. At the transcript's row width the rows must also be the
 // transcript's, line for line.
-async function goldenRun(transcript, columns, screenshot, tab) {
+async function goldenRun(transcript, columns, tab) {
   const width = columns === 80 ? kWidePage : kNarrowPage;
   await withRuns(columns, {width, tab}, async (run, native) => {
     let screen = await typeOnBoth(run, native, [transcript.input], 'after the input');
@@ -201,23 +246,18 @@ async function goldenRun(transcript, columns, screenshot, tab) {
       assert.deepEqual(shownRows(screen.rows), shownRows(transcript.output.split('\n')),
                        'the rows (actual) and the golden transcript (expected)');
     }
-    if (screenshot) await run.page.screenshot({path: screenshot});
+    await assertSameEnd(run, native, screen);
   });
 }
 
-test('every golden transcript, at 80 and at 40 columns, as on a terminal', {concurrency: kParallelRuns}, async (t) => {
+test('every golden transcript, at 80 and at 40 columns, as on a terminal, with the same ' +
+     'result line and transcript', {concurrency: kParallelRuns}, async (t) => {
   const transcripts = goldenTranscripts();
   assert.ok(transcripts.length > 0, `no golden transcripts found under ${TESTS_DIR}`);
-  // The screenshot shows the page at a final estimate.
-  const estimate =
-      transcripts.find((g) => g.columns === 80 && g.output.includes('YOUR LIFE EXPECTANCY IS'));
-  assert.ok(estimate, 'a golden transcript that reaches the final estimate');
   const cases = [];
   for (const columns of [80, 40]) {
     for (const transcript of transcripts) {
-      const screenshot = columns === 80 && transcript === estimate ?
-          path.join(OUTPUT, 'page-final-estimate.png') : null;
-      cases.push([`${transcript.name} at ${columns} columns`, transcript, columns, screenshot]);
+      cases.push([`${transcript.name} at ${columns} columns`, transcript, columns]);
     }
   }
   // Each worker loads its runs in one tab; after a failed run, in a new one,
@@ -227,10 +267,10 @@ test('every golden transcript, at 80 and at 40 columns, as on a terminal', {conc
     let tab = await Tab.open(browser);
     try {
       while (next < cases.length) {
-        const [name, transcript, columns, screenshot] = cases[next++];
+        const [name, transcript, columns] = cases[next++];
         await t.test(name, async () => {
           try {
-            await goldenRun(transcript, columns, screenshot, tab);
+            await goldenRun(transcript, columns, tab);
           } catch (error) {
             await tab.close();
             tab = await Tab.open(browser);
@@ -294,16 +334,20 @@ test('a refused key rings the bell and types nothing into the line', async () =>
   });
 });
 
-test('Ctrl-C breaks the run; the page says it has ended and starts a new one', async () => {
+test('Ctrl-C breaks the run; the page says how it ended and starts a new one', async () => {
   await withRuns(80, {width: kWidePage}, async (run, native) => {
     const screen = await typeOnBoth(run, native, ['4', ['Control', 'c']], 'after Ctrl-C');
     assert.ok(screen.ended);
     assert.deepEqual(shownRows(screen.rows).slice(-2), [`${kAgePrompt}4`, '*Break*']);
     const page = run.page;
-    assert.equal(await page.$eval('#status', (e) => e.textContent), 'The run has ended.');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'new-run');
+    await assertSameEnd(run, native, screen);
+    assert.equal(await page.$eval('#part', (e) => e.textContent),
+                 'The run ended during the opening questions (age and sex).');
+    await page.focus('#new-run');
     assert.equal(await page.$eval('#new-run', (e) => e.textContent), 'Start again');
-    // Keys after the end go nowhere; Enter is the button's, and starts again.
+    // Keys after the end go nowhere; Enter is the button's, and starts
+    // again without asking: nothing is lost.
     await run.type(['5']);
     assert.deepEqual(await run.recordedInput(), []);
     assert.deepEqual((await run.screen()).rows, screen.rows);
@@ -314,6 +358,7 @@ test('Ctrl-C breaks the run; the page says it has ended and starts a new one', a
     assert.equal(fresh.ended, false);
     assert.ok(!fresh.rows.includes('*Break*'));
     assert.equal(fresh.rows.filter((row) => row === kAgePrompt.trimEnd()).length, 1);
+    assert.equal(await page.$eval('#result', (e) => e.textContent), '');
   });
 });
 
@@ -376,17 +421,54 @@ test('served by a static host, the page asks it for its files alone and can send
        }
      });
 
-test('the row width: 80 where 80 columns of the font fit, else 40 (smaller type below 40)',
+
+// The page at a width, once its program waits: the terminal's box, the
+// body's content box, how wide the document scrolls, the font size.
+async function layout(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('terminal').getBoundingClientRect();
+    const body = document.body.getBoundingClientRect();
+    const padding = parseFloat(getComputedStyle(document.body).paddingLeft);
+    return {left: box.left - (body.left + padding), right: body.right - padding - box.right,
+            terminalRight: box.right, scrollWidth: document.documentElement.scrollWidth,
+            fontSize: window.lifeexp.fontSize};
+  });
+}
+
+// The row width of a page loaded at a width: 80 columns wherever they fit
+// at 14 px or more (a tablet's 768 px in portrait), else 40, in smaller
+// type below what 40 need at the usual size; the terminal centred, and
+// nothing to scroll sideways.
+test('the row width: 80 where 80 columns fit at 14 px or more, else 40', async () => {
+  await withTab(async (tab) => {
+    for (const [width, columns] of [[1280, 80], [768, 80], [740, 80], [700, 40], [480, 40], [390, 40],
+                                    [320, 40]]) {
+      await withPage(PAGE_URL, {width, tab}, async (run) => {
+        assert.equal((await run.state()).columns, columns, `a page ${width} pixels wide`);
+        const shown = await layout(run.page);
+        if (columns === 80) assert.ok(shown.fontSize >= 14, `${shown.fontSize} px at ${width}`);
+        assert.ok(shown.terminalRight <= width && shown.scrollWidth <= width,
+                  `the terminal fits a page ${width} pixels wide (${JSON.stringify(shown)})`);
+        assert.ok(Math.abs(shown.left - shown.right) <= 1, `centred at ${width}: ${JSON.stringify(shown)}`);
+      });
+    }
+  });
+});
+
+test('a phone turned mid-run keeps its 80 columns, in type that fits, with nothing to scroll sideways',
      async () => {
-       await withTab(async (tab) => {
-         for (const [width, columns] of [[kWidePage, 80], [820, 80], [800, 40], [kNarrowPage, 40],
-                                         [320, 40]]) {
-           await withPage(PAGE_URL, {width, tab}, async (run) => {
-             assert.equal((await run.state()).columns, columns, `a page ${width} pixels wide`);
-             const right = await run.page.$eval('#terminal', (e) => e.getBoundingClientRect().right);
-             assert.ok(right <= width, `the terminal fits a page ${width} pixels wide (${right})`);
-           });
+       await withRuns(80, {width: 844, height: 390, mobile: true}, async (run, native) => {
+         await typeOnBoth(run, native, ['70\r'], 'after 70');
+         for (const [width, height] of [[390, 844], [844, 390]]) {
+           await run.page.setViewport({width, height, isMobile: true, hasTouch: true});
+           await run.page.waitForFunction(
+               (w) => document.documentElement.scrollWidth <= w &&
+                   document.getElementById('terminal').getBoundingClientRect().right <= w,
+               {timeout: 5000}, width);
+           assert.equal((await run.state()).columns, 80);
+           await sameAsNative(run, native, `turned to ${width}×${height}`);
          }
+         assert.equal((await layout(run.page)).fontSize, 16, 'turned back, the usual size again');
        });
      });
 
@@ -395,9 +477,11 @@ test('the row width: 80 where 80 columns of the font fit, else 40 (smaller type 
 for (const screenReader of [false, true]) {
   test(`a phone${screenReader ? ' in screen reader mode' : ''}: a tap on the terminal ` +
        'gives it the on-screen keyboard, which types answers', async () => {
-    await withRuns(40, {width: 390, height: 844, mobile: true}, async (run, native) => {
+    const url = screenReader ? PAGE_URL : `${PAGE_URL}#screen-reader=off`;
+    await withRuns(40, {url, width: 390, height: 844, mobile: true}, async (run, native) => {
       const page = run.page;
-      if (screenReader) await page.tap('#screen-reader');
+      assert.equal(await page.evaluate(() => window.lifeexp.terminal.options.screenReaderMode),
+                   screenReader);
       await page.evaluate(() => document.activeElement.blur());
       const box = await page.$eval('#terminal', (e) => {
         const r = e.getBoundingClientRect();
@@ -423,22 +507,331 @@ for (const screenReader of [false, true]) {
   });
 }
 
-test('screen reader mode: the screen\'s rows are there for a screen reader, and keys still work',
+// When the on-screen keyboard takes the lower part of the screen, the
+// visual viewport shrinks (as a smaller viewport emulates it): the row the
+// cursor is on is scrolled into what is left.
+test('a phone\'s on-screen keyboard leaves the prompt row in view', async () => {
+  await withRuns(40, {width: 390, height: 844, mobile: true}, async (run, native) => {
+    await typeOnBoth(run, native, ['70\rm\r'], 'after the age and the sex');
+    const cursorRowInView = () => run.page.evaluate(() => {
+      const screen = document.querySelector('#terminal .xterm-screen').getBoundingClientRect();
+      const row = screen.height / 24;
+      const top = screen.top + window.lifeexp.terminal.buffer.active.cursorY * row;
+      const view = window.visualViewport;
+      return top >= view.offsetTop - 0.5 && top + row <= view.offsetTop + view.height + 0.5;
+    });
+    assert.ok(await cursorRowInView(), 'the prompt row in view before');
+    await run.page.setViewport({width: 390, height: 360, isMobile: true, hasTouch: true});
+    await run.page.waitForFunction(() => window.visualViewport.height <= 360, {timeout: 5000});
+    await run.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    assert.ok(await cursorRowInView(), 'the prompt row in view with the keyboard up');
+    await typeOnBoth(run, native, ['y\r'], 'after an answer with the keyboard up');
+  });
+});
+
+// Screen reader mode is on at first; the choice, on or off, stays with the
+// page's address (its fragment) through every new run, and nothing is
+// stored. On, the screen's rows are in the accessibility tree.
+test('screen reader mode: on at first, the rows in the accessibility tree, the choice kept ' +
+     'across new runs', async () => {
+  await withTab(async (tab) => {
+    const page = tab.page;
+    const treeHolds = async (text) => {
+      const found = (node) => (node.name || '').includes(text) || (node.children || []).some(found);
+      return found(await page.accessibility.snapshot({interestingOnly: false}));
+    };
+    const mode = () => page.evaluate(() => ({
+      pressed: document.getElementById('screen-reader').getAttribute('aria-pressed'),
+      terminal: window.lifeexp.terminal.options.screenReaderMode,
+      hash: location.hash,
+    }));
+    const newRun = async (run) => {
+      await Promise.all([page.waitForNavigation(), page.click('#new-run')]);
+      await run.settled();
+    };
+    const treeShows = (text) => page.waitForFunction(
+        (t) => document.querySelector('.xterm-accessibility-tree')?.textContent.includes(t),
+        {timeout: 5000}, text);
+    const run = await tab.load(PAGE_URL);
+    assert.deepEqual(await mode(), {pressed: 'true', terminal: true, hash: ''});
+    await treeShows(kAgePrompt.trimEnd());
+    assert.ok(await treeHolds(kAgePrompt.trimEnd()), 'the prompt in the accessibility tree');
+    await run.type(['70\r']);
+    await run.settled();
+    await treeShows('What is your sex?');
+    assert.ok(await treeHolds(`${kAgePrompt.trimEnd()} 70`), 'the answer in the accessibility tree');
+
+    await page.click('#screen-reader');
+    assert.deepEqual(await mode(), {pressed: 'false', terminal: false, hash: '#screen-reader=off'});
+    assert.equal(await treeHolds(kAgePrompt.trimEnd()), false, 'no rows in the tree with the mode off');
+    // Answers typed: the page asks before it starts again.
+    await page.click('#new-run');
+    await Promise.all([page.waitForNavigation(), page.click('#confirm-new-run button[value=discard]')]);
+    await run.settled();
+    assert.deepEqual(await mode(), {pressed: 'false', terminal: false, hash: '#screen-reader=off'});
+
+    await page.click('#screen-reader');
+    assert.deepEqual(await mode(), {pressed: 'true', terminal: true, hash: '#screen-reader=on'});
+    await newRun(run);
+    assert.deepEqual(await mode(), {pressed: 'true', terminal: true, hash: '#screen-reader=on'});
+    await treeShows(kAgePrompt.trimEnd());
+    assert.ok(await treeHolds(kAgePrompt.trimEnd()), 'the prompt in the tree after a new run');
+    assert.deepEqual(await page.evaluate(() => [localStorage.length, sessionStorage.length, document.cookie]),
+                     [0, 0, '']);
+    await assertClean(tab.run);
+  });
+});
+
+// Keyboard alone: Tab reaches the terminal; there Tab and Shift-Tab are
+// the program's (blanks, and a refused key); F6 leaves for the buttons and
+// comes back; the run goes on as on a terminal.
+test('keyboard only: into the terminal with Tab, out to the buttons with F6 and back', async () => {
+  await withRuns(80, {width: kWidePage}, async (run, native) => {
+    const page = run.page;
+    const focused = () => page.evaluate(() => document.activeElement.id ||
+        document.activeElement.className);
+    await page.evaluate(() => document.activeElement.blur());
+    let presses = 0;
+    while (!(await focused()).includes('xterm-helper-textarea')) {
+      assert.ok(++presses <= 8, `Tab reaches the terminal (at ${await focused()})`);
+      await run.press('Tab');
+    }
+    await typeOnBoth(run, native, ['7', ['Tab']], 'after 7 and Tab');
+    const bells = (await run.state()).bells;
+    await typeOnBoth(run, native, [['Shift', 'Tab']], 'after Shift-Tab');
+    assert.equal((await run.state()).bells, bells + 1, 'Shift-Tab is refused with the tone');
+    assert.ok((await focused()).includes('xterm-helper-textarea'), 'Tab and Shift-Tab stay in the terminal');
+
+    await run.press('F6');
+    assert.equal(await focused(), 'new-run', 'F6 moves out to the buttons');
+    await run.press('Tab');
+    assert.equal(await focused(), 'screen-reader');
+    await run.press('Tab');
+    assert.equal(await focused(), 'save');
+    await run.press('F6');
+    assert.ok((await focused()).includes('xterm-helper-textarea'), 'F6 moves back into the terminal');
+    assert.deepEqual(await run.recordedInput(), [], 'F6 is not a key of the program\'s');
+    const screen = await typeOnBoth(run, native, [['Escape'], '70\r'], 'after Esc, 70 and Enter');
+    assert.ok(screen.rows.includes(`${kAgePrompt}70`));
+  });
+});
+
+test('"New run" during a run asks first: going on keeps the answers, starting again drops them',
      async () => {
-       await withPage(PAGE_URL, {}, async (run) => {
+       await withRuns(80, {width: kWidePage}, async (run, native) => {
          const page = run.page;
-         await page.click('#screen-reader');
-         assert.equal(await page.$eval('#screen-reader', (e) => e.getAttribute('aria-pressed')), 'true');
-         const tree = () => page.$eval('.xterm-accessibility-tree', (e) => e.textContent);
+         await typeOnBoth(run, native, ['70\r'], 'after 70');
+         await page.click('#new-run');
+         assert.ok(await page.$eval('#confirm-new-run', (e) => e.open), 'the question is asked');
+         // Esc, or the button to go on: the run as it was, with the keys back.
+         await run.press('Escape');
+         assert.equal(await page.$eval('#confirm-new-run', (e) => e.open), false);
          await page.waitForFunction(
-             (prompt) => document.querySelector('.xterm-accessibility-tree')?.textContent.includes(prompt),
-             {timeout: 5000}, kAgePrompt.trimEnd());
-         await run.type(['70\r']);
+             () => document.activeElement.classList.contains('xterm-helper-textarea'), {timeout: 5000});
+         await typeOnBoth(run, native, ['m'], 'after m');
+         await page.click('#new-run');
+         await page.click('#confirm-new-run button[value=keep]');
+         await page.waitForFunction(
+             () => document.activeElement.classList.contains('xterm-helper-textarea'), {timeout: 5000});
+         await typeOnBoth(run, native, ['\r'], 'after Enter');
+         await page.click('#new-run');
+         await Promise.all([page.waitForNavigation(),
+                            page.click('#confirm-new-run button[value=discard]')]);
          await run.settled();
-         await page.waitForFunction(
-             () => document.querySelector('.xterm-accessibility-tree').textContent.includes('What is your sex?'),
-             {timeout: 5000});
-         assert.ok((await tree()).includes(`${kAgePrompt.trimEnd()} 70`));
+         const fresh = await run.screen();
+         assert.equal(fresh.rows.filter((row) => row.startsWith('What is')).length, 1,
+                      JSON.stringify(fresh.rows));
+       });
+     });
+
+// Refused keys in a burst: the tones follow one another, as a speaker
+// plays them, and a burst sounds no more than half a second of them. Every
+// oscillator the page starts is recorded, with its frequencies.
+test('a burst of refused keys: its tones one after another, 1000 then 500 Hz, and capped',
+     async () => {
+       await withTab(async (tab) => {
+         await tab.page.evaluateOnNewDocument(() => {
+           window.oscillators = [];
+           const setValueAtTime = AudioParam.prototype.setValueAtTime;
+           AudioParam.prototype.setValueAtTime = function (value, time) {
+             if (this.owner) this.owner.steps.push([value, time]);
+             return setValueAtTime.call(this, value, time);
+           };
+           const createOscillator = AudioContext.prototype.createOscillator;
+           AudioContext.prototype.createOscillator = function () {
+             const oscillator = createOscillator.call(this);
+             const record = {steps: [], start: null, stop: null};
+             oscillator.frequency.owner = record;
+             const start = oscillator.start;
+             oscillator.start = function (when) {
+               record.start = when;
+               record.at = this.context.currentTime;
+               window.oscillators.push(record);
+               return start.call(this, when);
+             };
+             const stop = oscillator.stop;
+             oscillator.stop = function (when) {
+               record.stop = when;
+               return stop.call(this, when);
+             };
+             return oscillator;
+           };
+         });
+         for (const count of [300, 10000]) {
+           await withPage(PAGE_URL, {tab}, async (run) => {
+             await run.page.evaluate((text) => window.lifeexp.terminal.paste(text), '€'.repeat(count));
+             await run.settled();
+             assert.equal((await run.state()).bells, count, 'the program refused every key');
+             const tones = await run.page.evaluate(() => window.oscillators);
+             // The audio clock runs while the keys are handled: a few more
+             // tones may fit, each queued no more than half a second ahead.
+             assert.ok(tones.length >= 1 && tones.length <= 12, `${tones.length} tones for ${count} keys`);
+             for (let i = 0; i < tones.length; ++i) {
+               const {steps, start, stop} = tones[i];
+               assert.deepEqual(steps.map(([hz]) => hz), [1000, 500]);
+               assert.ok(Math.abs(steps[0][1] - start) < 1e-6 && Math.abs(steps[1][1] - start - 0.055) < 1e-6 &&
+                         Math.abs(stop - start - 0.11) < 1e-6, JSON.stringify(tones[i]));
+               if (i > 0) assert.ok(start >= tones[i - 1].stop - 1e-6, 'one after another');
+               assert.ok(start - tones[i].at <= 0.5 + 1e-6, `queued half a second ahead at most: ${JSON.stringify(tones[i])}`);
+             }
+           });
+         }
+       });
+     });
+
+// The look, in both colour schemes: a light page around the terminal where
+// the person prefers light; the terminal light grey on black either way;
+// its edge and its focus ring 3:1 or more against the page; and no
+// blinking where motion is reduced.
+function luminance(color) {
+  const [r, g, b] = color.match(/[\d.]+/g).slice(0, 3).map((c) => {
+    const v = Number(c) / 255;
+    return v <= 0.04045 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+function contrast(a, b) {
+  const [x, y] = [luminance(a), luminance(b)].sort((p, q) => q - p);
+  return (x + 0.05) / (y + 0.05);
+}
+
+test('colour schemes and reduced motion: the page light or dark, the terminal grey on black, ' +
+     'its edge and focus visible', async () => {
+  await withTab(async (tab) => {
+    for (const [scheme, motion] of [['dark', 'no-preference'], ['light', 'reduce']]) {
+      await tab.page.emulateMediaFeatures([{name: 'prefers-color-scheme', value: scheme},
+                                           {name: 'prefers-reduced-motion', value: motion}]);
+      await withPage(PAGE_URL, {tab}, async (run) => {
+        const look = await run.page.evaluate(() => {
+          const style = (selector) => getComputedStyle(document.querySelector(selector));
+          const terminal = style('#terminal');
+          const text = [...document.querySelectorAll('#terminal .xterm-rows span')]
+              .find((e) => e.textContent.includes('What is your age'));
+          return {
+            page: style('html').backgroundColor,
+            edge: terminal.borderTopColor,
+            inside: terminal.backgroundColor,
+            ring: terminal.outlineColor,
+            ringStyle: terminal.outlineStyle,
+            ringWidth: parseFloat(terminal.outlineWidth),
+            text: getComputedStyle(text || document.querySelector('#terminal .xterm-rows')).color,
+            blink: window.lifeexp.terminal.options.cursorBlink,
+          };
+        });
+        const light = luminance(look.page) > 0.5;
+        assert.equal(light, scheme === 'light', `the page in the ${scheme} scheme: ${look.page}`);
+        assert.equal(look.inside, 'rgb(0, 0, 0)');
+        assert.equal(look.text, 'rgb(170, 170, 170)', 'light grey text');
+        assert.ok(contrast(look.edge, look.page) >= 3 && contrast(look.edge, look.inside) >= 3,
+                  `the edge ${look.edge} against ${look.page} and ${look.inside}`);
+        assert.ok(look.ringStyle !== 'none' && look.ringWidth >= 2 && contrast(look.ring, look.page) >= 3,
+                  `the focus ring ${JSON.stringify(look)}`);
+        assert.equal(look.blink, motion !== 'reduce', 'the cursor blinks unless motion is reduced');
+      });
+    }
+  });
+});
+
+// Printing prints the whole run, the transcript the page keeps: the same
+// text as the native --transcript, over as many pages as it takes.
+test('printing prints the whole transcript, not the terminal\'s last rows', async () => {
+  const complete = goldenTranscripts().find((g) => g.columns === 80 &&
+                                               g.output.includes('YOUR LIFE EXPECTANCY IS'));
+  await withRuns(80, {width: kWidePage}, async (run, native) => {
+    const screen = await typeOnBoth(run, native, [complete.input], 'after the input');
+    assert.ok(screen.ended);
+    await run.page.emulateMediaType('print');
+    const printed = await run.page.evaluate(() => ({
+      transcript: getComputedStyle(document.getElementById('transcript')).display,
+      terminal: getComputedStyle(document.getElementById('terminal')).display,
+      text: document.getElementById('transcript').textContent,
+      result: getComputedStyle(document.getElementById('result')).display,
+    }));
+    assert.equal(printed.transcript, 'block');
+    assert.equal(printed.terminal, 'none');
+    assert.equal(printed.result, 'block');
+    assert.equal(printed.text, native.transcript().toString('utf8'));
+    const pdf = Buffer.from(await run.page.pdf({format: 'A4'})).toString('latin1');
+    const pages = pdf.match(/\/Type\s*\/Page[^s]/g).length;
+    assert.ok(pages >= 2, `${pages} printed pages for ${printed.text.split('\n').length} lines`);
+    await run.page.emulateMediaType('screen');
+  });
+});
+
+// Three widths, a desktop's, a tablet's and a phone's: the part of the
+// questionnaire named beside the terminal at every answer (from the
+// headings on the native screen), the result at the end, and screenshots
+// at the first prompt and at the end in the test output.
+test('a whole run at 1280, 768 and 390 pixels: the part being asked, the result, screenshots',
+     async () => {
+       const complete = goldenTranscripts().find((g) => g.columns === 80 &&
+                                                    g.output.includes('YOUR LIFE EXPECTANCY IS'));
+       const romans = ['I', 'II', 'III', 'IV'];
+       const sentence = (title) => title.charAt(0) + title.slice(1).toLowerCase();
+       for (const [width, height, mobile, columns] of [[1280, 800, false, 80], [768, 1024, true, 80],
+                                                       [390, 844, true, 40]]) {
+         await withRuns(columns, {width, height, mobile}, async (run, native) => {
+           await run.page.screenshot({path: path.join(OUTPUT, `page-${width}-first-prompt.png`)});
+           let screen = null;
+           for (const line of complete.input.split(/(?<=\n)/)) {
+             if (screen) {
+               const headings = screen.rows.map((row) => row.match(/^PART (I|II|III|IV):\s+(.*)$/))
+                   .filter(Boolean);
+               const last = headings.at(-1);
+               const expected = last ? `Now: part ${last[1]} of IV, ${sentence(last[2])}` :
+                   'Now: the opening questions (age and sex)';
+               assert.equal(await run.page.$eval('#part', (e) => e.textContent), expected);
+               assert.ok(!last || romans.includes(last[1]));
+             }
+             screen = await typeOnBoth(run, native, [line], `after ${JSON.stringify(line)}`);
+             if (screen.ended) break;
+           }
+           assert.ok(screen.ended);
+           assert.equal(await run.page.$eval('#part', (e) => e.textContent), 'All four parts answered.');
+           await assertSameEnd(run, native, screen);
+           await run.page.focus('#new-run');
+           await run.page.screenshot({path: path.join(OUTPUT, `page-${width}-end.png`)});
+         });
+       }
+     });
+
+// The manual as a page of its own beside the questionnaire, under the same
+// policy: it loads nothing but itself and can send nothing.
+test('the manual\'s page: linked from the page, under the same policy, loading nothing else',
+     async () => {
+       const policy = (html) => html.match(/<meta http-equiv="Content-Security-Policy"[^>]*>/)[0];
+       const manual = fs.readFileSync(path.join(PAGE_DIR, 'lifeexp.1.html'), 'utf8');
+       assert.equal(policy(manual), policy(fs.readFileSync(path.join(PAGE_DIR, 'index.html'), 'utf8')));
+       await withTab(async (tab) => {
+         const run = await tab.load(PAGE_URL);
+         run.requests.length = 0;
+         await Promise.all([tab.page.waitForNavigation(), tab.page.click('a[href="lifeexp.1.html"]')]);
+         assert.equal(await tab.page.title(), 'LIFEEXP(1)');
+         assert.ok((await tab.page.$eval('body', (e) => e.textContent)).includes('--transcript'));
+         await tab.page.evaluate(() => fetch('/sent?by=fetch').catch(() => {}));
+         await tab.page.waitForFunction(() => window.policyViolations.length > 0, {timeout: 5000});
+         assert.deepEqual(run.requests.map((url) => path.basename(fileURLToPath(url))), ['lifeexp.1.html']);
+         assert.deepEqual(run.problems.filter((p) => !p.includes('Content Security Policy')), []);
        });
      });
 

@@ -16,6 +16,7 @@ skip() {
 }
 command -v emcmake >/dev/null || skip "no Emscripten to build the page (Debian package emscripten)"
 command -v node >/dev/null || skip "no Node.js to drive the browser (Debian package nodejs)"
+command -v mandoc >/dev/null || skip "no mandoc to make the manual's page (Debian package mandoc)"
 command -v tmux >/dev/null || skip "no tmux to run the native program on a terminal (Debian package tmux)"
 if [ -z "${LIFEEXP_CHROMIUM:-}" ] && ! command -v chromium >/dev/null &&
    ! command -v chromium-browser >/dev/null && ! command -v google-chrome >/dev/null; then
