@@ -28,6 +28,14 @@ constexpr std::string_view kEraseScreen = "\x1b[J";  // ED: to the end of the sc
 // The widest row (the plans hold a row of their own).
 constexpr int kWidestRow = 80;
 
+// Fewer columns than the narrow row needs: rows are shown cut (resize).
+constexpr int kNarrowestRow = 40;
+
+// CUP: the cursor to `row` and `column` of the screen, from 0.
+std::string cursorTo(int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
 // A move on along the row by a few cells (past glyphs the terminal shows
 // already), or down to the start of a row a few rows below (by CR and line
 // feeds), is how the cursor follows output: it needs no hiding.
@@ -115,6 +123,15 @@ void TerminalDisplay::advanceLine(int row) {
     cursorColumn_ = 0;
     if (row < kTextRows) {
         cursorRow_ = row + 1;  // only a move of the cursor
+        return;
+    }
+    if (cutColumns_ != 0) {
+        // Shown whole at the next key wait, the top row lost.
+        for (std::vector<std::uint8_t>* cells : {&shown_, &wanted_}) {
+            std::copy(cells->begin() + width_, cells->end(), cells->begin());
+            std::fill(cells->end() - width_, cells->end(), kBlank);
+        }
+        cursorRow_ = kTextRows;
         return;
     }
     // The rows as the model had them go up with the scroll, and the top one
@@ -343,6 +360,11 @@ void TerminalDisplay::beginEntry(int, int) {}
 void TerminalDisplay::endEntry() {}
 
 void TerminalDisplay::awaitKey(CursorShape shape) {
+    if (cutColumns_ != 0) {
+        awaiting_ = shape;
+        drawCut();
+        return;
+    }
     showChanges(true);
     moveTo(cursorRow_, cursorColumn_);
     if (shapeSent_ != shape) {
@@ -364,6 +386,10 @@ void TerminalDisplay::keyArrived() { awaiting_.reset(); }
 // every other; it is not sent twice. The cursor ends where the model's does,
 // below the last output.
 void TerminalDisplay::finish() {
+    if (cutColumns_ != 0) {
+        drawCut();
+        return;
+    }
     showChanges(true);
     moveTo(cursorRow_, cursorColumn_);
     flush();
@@ -378,8 +404,16 @@ int TerminalDisplay::lowestRowInUse() const {
 }
 
 void TerminalDisplay::park() {
-    showChanges(false);
-    appendRowMove(out_, terminal_, lowestRowInUse(), false);
+    if (cutColumns_ != 0) {
+        const std::optional<CursorShape> awaiting = awaiting_;
+        awaiting_.reset();
+        drawCut();
+        awaiting_ = awaiting;
+        out_ += cursorTo(lowestRowInUse() - 1, 0);
+    } else {
+        showChanges(false);
+        appendRowMove(out_, terminal_, lowestRowInUse(), false);
+    }
     out_ += kLineAdvance;
     flush();
     // Where the cursor now stands is no longer known; redraw() starts afresh.
@@ -387,9 +421,48 @@ void TerminalDisplay::park() {
     terminal_.cursorShown = true;
 }
 
+void TerminalDisplay::resize(int columns) {
+    cutColumns_ = columns > 0 && columns < kNarrowestRow ? columns : 0;
+    redraw();
+}
+
+void TerminalDisplay::drawCut() {
+    out_ += kClearScreen;
+    out_ += kHideCursor;
+    terminal_ = Terminal{};
+    const int last = std::max(cursorRow_, lowestRowInUse());
+    for (int row = 1; row <= last; ++row) {
+        if (row > 1) out_ += kLineAdvance;
+        const std::uint8_t* cells = wantedRow(row);
+        int end = std::min(width_, cutColumns_);
+        while (end > 0 && cells[end - 1] == kBlank) --end;
+        appendCp437Glyphs(out_, {cells, static_cast<std::size_t>(end)});
+    }
+    // Everything is drawn again at the next burst; the model's cursor is all
+    // that is known of the terminal's.
+    terminal_ = Terminal{cursorRow_, cursorColumn_, false};
+    shown_ = wanted_;
+    firstChanged_ = kTextRows + 1;
+    lastChanged_ = 0;
+    if (cursorColumn_ < cutColumns_) out_ += cursorTo(cursorRow_ - 1, cursorColumn_);
+    if (awaiting_ && cursorColumn_ < cutColumns_) {
+        if (shapeSent_ != *awaiting_) {
+            out_ += *awaiting_ == CursorShape::Block ? kBlockCursor : kUnderlineCursor;
+            shapeSent_ = *awaiting_;
+        }
+        out_ += kShowCursor;
+        terminal_.cursorShown = true;
+    }
+    flush();
+}
+
 void TerminalDisplay::redraw() {
     // Whoever had the terminal meanwhile may have changed the cursor's shape.
     shapeSent_.reset();
+    if (cutColumns_ != 0) {
+        drawCut();
+        return;
+    }
     out_ += kClearScreen;
     out_ += kHideCursor;
     terminal_ = Terminal{};

@@ -64,6 +64,14 @@ public:
     // After it is back: the text area drawn again on a cleared screen, as the
     // model has it, and the cursor as for the key being awaited.
     void redraw();
+    // The terminal is now `columns` wide (0 when that cannot be read), and is
+    // drawn again. Narrower than 40 columns, where the terminal would wrap
+    // rows into the cells of the rows below and every relative move would go
+    // astray, each row is shown cut at the terminal's edge, the whole text
+    // area at every key wait, until the terminal is as wide again: no cell
+    // shows anything but the model's cell in its place. The cursor shows
+    // only where it falls within the cut.
+    void resize(int columns);
 
 private:
     static constexpr int kUnknownColumn = -1;
@@ -107,6 +115,10 @@ private:
     bool rowsBelowAreBlank(int row) const;
     void flush();
     int lowestRowInUse() const;
+    // The text area on a cleared screen, each row cut to cutColumns_, the
+    // cursor at the model's where it falls within the cut (hidden else),
+    // shown for the key being awaited; sent.
+    void drawCut();
 
     ByteSink& sink_;
     const int width_;
@@ -124,6 +136,9 @@ private:
     std::optional<CursorShape> shapeSent_;
     // The shape of the key wait in progress, to set the cursor again after a redraw.
     std::optional<CursorShape> awaiting_;
+    // While the terminal is narrower than any row (resize): the columns each
+    // row is cut to; 0 while the rows fit.
+    int cutColumns_ = 0;
 };
 
 }  // namespace lifeexp

@@ -45,7 +45,7 @@ void TerminalSession::actOnSignal(int signal) {
     switch (signal) {
         case SIGWINCH:
             // The rows as the model has them, at the width of start-up.
-            display_.redraw();
+            display_.resize(terminalColumns(out_));
             return;
         case SIGCONT:
             // Continued after a stop that was not ours (SIGSTOP): whoever had
@@ -85,7 +85,7 @@ void TerminalSession::takeTerminalBack() {
         // it was found with.
         return;
     }
-    display_.redraw();
+    display_.resize(terminalColumns(out_));
 }
 
 }  // namespace lifeexp

@@ -9,8 +9,10 @@
 
 #include "platform/ByteSink.h"
 #include "platform/TerminalDisplay.h"
+#include "support/FakeDisplay.h"
 #include "support/RecordingSink.h"
 #include "support/TerminalOnVt.h"
+#include "support/VtScreen.h"
 
 namespace lifeexp {
 namespace {
@@ -322,6 +324,98 @@ TEST(TerminalDisplayOnVt, ATallerTerminalScrollsLater) {
     vt.terminal.moveCursor(kTextRows - 2, 3);
     vt.wait();
     EXPECT_EQ(vt.terminal.vt().scrolled(), 5);
+}
+
+// A terminal resized below 40 columns during a run: from the resize on, a
+// VT of that width, fed what was sent since, shows each model row cut at its
+// edge, and the cursor where the model has it if it falls within the cut;
+// wide again, it shows the rows whole.
+class TerminalDisplayResized : public ::testing::Test {
+protected:
+    // What a VT of `columns` shows of everything sent from `from` on.
+    testing::VtScreen shown(int columns, std::size_t from) {
+        testing::VtScreen vt(columns, kTextRows + 1);
+        vt.feed(std::string_view(sink.text()).substr(from));
+        return vt;
+    }
+    // Where the VT differs from the model's rows cut to its width; and its
+    // cursor from the model's (hidden when that falls beyond the cut).
+    void expectCut(const testing::VtScreen& vt) {
+        for (int row = 1; row <= kTextRows; ++row) {
+            for (int column = 0; column < vt.columns(); ++column) {
+                const char32_t want = static_cast<unsigned char>(model.row(row)[column]);
+                ASSERT_EQ(vt.cell(row - 1, column), want)
+                    << "row " << row << ", column " << column << "\n"
+                    << vt.describe();
+            }
+        }
+        const testing::FakeDisplay::Position cursor = model.cursor();
+        if (cursor.column < vt.columns()) {
+            EXPECT_TRUE(vt.cursorVisible());
+            EXPECT_EQ(vt.cursorRow(), cursor.row - 1);
+            EXPECT_EQ(vt.cursorColumn(), cursor.column);
+        } else {
+            EXPECT_FALSE(vt.cursorVisible());
+        }
+    }
+    // Text written as the model writes it, to the display and the model.
+    void type(int row, int column, std::string_view text) {
+        model.moveCursor(row, column);
+        display.moveCursor(row, column);
+        write(model, row, column, text);
+        write(display, row, column, text);
+        model.awaitKey(CursorShape::Underline);
+        display.awaitKey(CursorShape::Underline);
+        model.keyArrived();
+        display.keyArrived();
+    }
+    void awaitKey() {
+        model.awaitKey(CursorShape::Underline);
+        display.awaitKey(CursorShape::Underline);
+    }
+
+    testing::FakeDisplay model{80};
+    testing::RecordingSink sink;
+    TerminalDisplay display{sink, 80};
+};
+
+TEST_F(TerminalDisplayResized, BelowFortyColumnsEachRowIsShownCutAtTheEdge) {
+    model.clear();
+    display.clear();
+    type(1, 0, "This program determines your life expectancy.");
+    type(3, 0, "What is your age in years? ");
+    type(3, 27, std::string(50, '4'));
+    awaitKey();
+    std::size_t from = sink.text().size();
+    display.resize(30);
+    expectCut(shown(30, from));  // the cursor, at column 77, beyond the cut
+    display.keyArrived();
+    model.keyArrived();
+    // Keys typed meanwhile, within the cut and beyond it, and a scroll.
+    type(3, 10, "Q");
+    model.moveCursor(3, 11);
+    display.moveCursor(3, 11);
+    awaitKey();
+    expectCut(shown(30, from));
+    display.keyArrived();
+    model.keyArrived();
+    for (int row = 4; row <= kTextRows; ++row) type(row, 0, "row " + std::to_string(row));
+    model.advanceLine(kTextRows);
+    display.advanceLine(kTextRows);
+    type(kTextRows, 0, "last");
+    awaitKey();
+    expectCut(shown(30, from));
+    display.keyArrived();
+    model.keyArrived();
+    // As wide as the rows again: whole.
+    from = sink.text().size();
+    awaitKey();
+    display.resize(80);
+    expectCut(shown(80, from));
+    // And 40 columns or more: as before, rows not cut.
+    from = sink.text().size();
+    display.resize(50);
+    EXPECT_EQ(shown(80, from).cell(1, 60), U'4');
 }
 
 }  // namespace

@@ -268,6 +268,31 @@ class Resize(unittest.TestCase):
         except AssertionError:
             self.assertEqual(state(), expected)
 
+    def test_below_40_columns_every_cell_shown_is_the_models(self):
+        # Resized below 40 columns the rows are shown cut at the edge, where
+        # the terminal would otherwise wrap them into the rows below.
+        pane = Pane(shlex.quote(scripted.PROGRAM), width=80, height=30)
+        self.addCleanup(pane.close)
+        top = pane.prompt_row()
+        pane.send("4" * 50)
+        wait_for("the typed digits", lambda: pane.cursor() == (77, top))
+        pane.tmux("resize-window", "-x", "30")
+        wait_for("the narrower terminal",
+                 lambda: pane.tmux("display", "-p", "#{window_width}").strip() == "30")
+        pane.send("\x1b[D" * 50 + "Q")
+        # The model's rows, as a stream shows them for the same keys.
+        out = scripted.run(stdin=b"Q" + b"4" * 49).stdout.decode()
+        lines = out.split("\n")
+        prompt = next(i for i, line in enumerate(lines) if line.startswith("What is your age"))
+        expected = ([line[:30].rstrip() for line in lines[:prompt + 1]] +
+                    [""] * (30 - prompt - 1), (28, prompt), "1")
+        state = lambda: (pane.rows()[:30], pane.cursor(),
+                         pane.tmux("display", "-p", "#{cursor_flag}").strip())
+        try:
+            wait_for("the rows cut", lambda: state() == expected)
+        except AssertionError:
+            self.assertEqual(state(), expected)
+
 
 def lead_without_passing_on(program, status_path):
     """A session leader, as a terminal window's shell is, that runs `program`
