@@ -102,7 +102,7 @@ std::string WholeFile::open(const std::string& path) {
     const std::string directory = directoryOf(target_);
     const char* where = directory.empty() ? "." : directory.c_str();
     // (The unnamed file is named through its /proc/self/fd entry.)
-    if (access("/proc/self/fd", X_OK) == 0) {
+    if (newFile_ == NewFile::UnnamedWherePossible && access("/proc/self/fd", X_OK) == 0) {
         unnamed_ = ::open(where, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (unnamed_ >= 0) return {};
     } else {

@@ -23,7 +23,11 @@ int readPieces(int fd, const std::function<bool(std::string_view)>& take);
 // would end the run held off until it is.
 class WholeFile {
 public:
-    WholeFile() = default;
+    // How the new file is made: without a name where the file system can
+    // (the default), or under a hidden name as where it cannot.
+    enum class NewFile { UnnamedWherePossible, Hidden };
+
+    explicit WholeFile(NewFile newFile = NewFile::UnnamedWherePossible) : newFile_(newFile) {}
     WholeFile(const WholeFile&) = delete;
     WholeFile& operator=(const WholeFile&) = delete;
     ~WholeFile();
@@ -43,6 +47,7 @@ private:
     // Gives the new file `fd` what the replaced one had, or a new file's mode.
     int keepAttributes(int fd) const;
 
+    const NewFile newFile_;
     std::string target_;  // the file written, after links
     bool exists_ = false;
     struct stat existing_ = {};
