@@ -42,8 +42,7 @@ def write_input(path, refusals):
 def peak_kib(argv, stdin_path):
     """The run's peak resident set in KiB, and its exit status."""
     try:
-        peak, _, _, code = traced_run.resident_at_exit(argv, stdin_path, dict(os.environ))
-        return peak, code
+        return traced_run.peak_at_exit(argv, stdin_path, dict(os.environ))
     except traced_run.TraceUnavailable:
         pass
     pid = os.fork()
