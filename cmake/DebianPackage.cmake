@@ -18,9 +18,9 @@ set(settings_hint
     "Set them when configuring, such as\n"
     "  make package CMAKE_FLAGS=\"-DLIFEEXP_MAINTAINER='Ann Example <ann@example.org>' "
     "-DLIFEEXP_BUG_ADDRESS=bugs@example.org -DLIFEEXP_HOMEPAGE=https://example.org/lifeexp\"\n"
-    "(LIFEEXP_MAINTAINER: the package's Maintainer field; LIFEEXP_BUG_ADDRESS: where "
-    "--help and the manual page tell users to report bugs; LIFEEXP_HOMEPAGE: the "
-    "home page they name, and the package's Homepage field).")
+    "LIFEEXP_MAINTAINER is the package's Maintainer field, LIFEEXP_BUG_ADDRESS where "
+    "--help and the manual page tell users to report bugs, and LIFEEXP_HOMEPAGE the "
+    "home page they name, also the package's Homepage field.")
 string(REPLACE ";" ", " unset_list "${unset_settings}")
 if(LIFEEXP_MAINTAINER STREQUAL "")
   message(FATAL_ERROR "The package needs a maintainer; not set: ${unset_list}.\n"
