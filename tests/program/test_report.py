@@ -446,7 +446,8 @@ class Writing(unittest.TestCase):
         holds the last run's report and into one that holds nothing: what is
         left is the old report or the new one, whole, and no other file. A
         signal that can be caught; and SIGKILL where no report was there, as
-        the new file has no name until it is complete."""
+        the new file has no name until it is complete. (SIGKILL between the
+        two steps that replace an old report could leave its hidden name.)"""
         data = b"x\n" * 20_000 + self.golden.input
         started = time.monotonic()
         self.assertEqual(scripted.run("--report=" + os.path.join(self.dir, "t.json"),
@@ -464,6 +465,8 @@ class Writing(unittest.TestCase):
                     with open(path, "w") as f:
                         f.write("the last run's report")
                 for _ in range(40):
+                    if not old and os.path.exists(path):
+                        os.unlink(path)  # each run's report a new file
                     process = subprocess.Popen([scripted.PROGRAM, "--report=" + path],
                                                stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                                                stderr=subprocess.DEVNULL)
