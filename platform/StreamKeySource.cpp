@@ -5,10 +5,17 @@
 
 #include <cerrno>
 #include <optional>
+#include <utility>
 
+#include "platform/KeyTable.h"
 #include "platform/SignalNotes.h"
 
 namespace lifeexp {
+
+StreamKeySource::StreamKeySource(int fd, std::function<void()> beforeWait)
+    : fd_(fd), beforeWait_(std::move(beforeWait)) {
+    if (isatty(fd) != 0) escapes_.emplace();
+}
 
 Key StreamKeySource::nextKey() {
     // The flag alone first: keys already read need no system call.
@@ -44,8 +51,15 @@ bool StreamKeySource::fill() {
         } else if (ready[0].revents != 0) {
             const ssize_t got = read(fd_, buffer_.data(), buffer_.size());
             if (got > 0) {
-                unread_ = std::span(buffer_.data(), static_cast<std::size_t>(got));
-                return true;
+                const std::span<const std::uint8_t> bytes(buffer_.data(),
+                                                          static_cast<std::size_t>(got));
+                if (!escapes_) {
+                    unread_ = bytes;
+                    return true;
+                }
+                unread_ = std::span(kept_.data(), escapes_->take(bytes, kept_.data()));
+                if (!unread_.empty()) return true;
+                continue;  // nothing but (part of) an escape sequence
             }
             if (got == 0) {
                 ended_ = true;
@@ -58,6 +72,10 @@ bool StreamKeySource::fill() {
         }
         if (ended_) {
             decoder_.finish();
+            if (escapes_ && escapes_->finish()) {
+                kept_[0] = kEscapeIntroducer;  // the Esc key, last
+                unread_ = std::span(kept_.data(), 1);
+            }
             return true;
         }
     }

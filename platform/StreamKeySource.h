@@ -1,15 +1,19 @@
 // Keys from a byte stream (standard input as a pipe or a file), decoded by
-// the stream's rules (platform/StreamKeyDecoder.h).
+// the stream's rules (platform/StreamKeyDecoder.h). From a terminal in its
+// own line mode (plain lines, or standard output a pipe), the escape
+// sequences that its keys send are taken out first (platform/LineModeEscapes.h);
+// from anything else every byte is a key.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
-#include <utility>
 
 #include "console/Key.h"
+#include "platform/LineModeEscapes.h"
 #include "platform/StreamKeyDecoder.h"
 
 namespace lifeexp {
@@ -27,8 +31,7 @@ public:
     // that has not come (a look that does not wait found none): after it has
     // looked at the interrupt note, before the wait. The program shows its
     // held output there; tests note an interrupt.
-    explicit StreamKeySource(int fd, std::function<void()> beforeWait = {})
-        : fd_(fd), beforeWait_(std::move(beforeWait)) {}
+    explicit StreamKeySource(int fd, std::function<void()> beforeWait = {});
     Key nextKey() override;
 
     // The errno of the failure that ended the input; 0 when it ended (or has
@@ -44,7 +47,10 @@ private:
     std::function<void()> beforeWait_;
     StreamKeyDecoder decoder_;
     std::array<std::uint8_t, 4096> buffer_{};  // the bytes of one read
-    std::span<const std::uint8_t> unread_;     // those of them not yet decoded
+    // From a terminal: its escape sequences, and what is kept of a read.
+    std::optional<LineModeEscapes> escapes_;
+    std::array<std::uint8_t, LineModeEscapes::room(4096)> kept_{};
+    std::span<const std::uint8_t> unread_;  // the bytes read and not yet decoded
     bool ended_ = false;
     int readError_ = 0;
 };

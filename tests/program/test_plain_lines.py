@@ -9,13 +9,16 @@ sequence, no bell.
 Usage: test_plain_lines.py PATH-TO-LIFEEXP
 """
 
+import json
 import os
+import subprocess
+import tempfile
 import time
 import unittest
 
 import scripted
 from pty_run import PtyRun, stty
-from terminal import process_state, wait_for
+from terminal import TIMEOUT, process_state, wait_for
 
 
 def environment(term):
@@ -88,6 +91,39 @@ class PlainLines(unittest.TestCase):
         run.read_until("the break", lambda out: out.endswith(b"\r\n*Break*\r\n"))
         self.assertEqual(run.status(), 0)
         wait_for("the settings", lambda: stty(run.follower) == run.before)
+
+
+class EscapeSequences(unittest.TestCase):
+    """Keys that send escape sequences (the arrows, Delete, Home) at a
+    terminal in its own line mode: the sequence is no part of the answer."""
+
+    TYPED = b"40\nf\x1b[D\nno\x1b[D\x1b[3~\n"
+    READ = b"40\nf\nno\n"
+
+    def test_with_standard_output_a_pipe_the_output_is_that_of_the_answers(self):
+        # lifeexp | tee log: standard input is the terminal.
+        master, follower = os.openpty()
+        self.addCleanup(os.close, master)
+        process = subprocess.Popen([scripted.PROGRAM], stdin=follower, stdout=subprocess.PIPE,
+                                   stderr=subprocess.PIPE, env=environment("xterm"))
+        os.close(follower)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        # The end of the input: Ctrl-D at the start of a line.
+        os.write(master, self.TYPED + b"\x04")
+        out, err = process.communicate(timeout=TIMEOUT)
+        self.assertEqual((out, err, process.returncode),
+                         (scripted.run(stdin=self.READ).stdout, b"", 0))
+
+    def test_in_plain_lines_the_answers_are_read_without_them(self):
+        report = os.path.join(tempfile.mkdtemp(prefix="lifeexp-plain-"), "r.json")
+        run = PtyRun(self, env=environment("xterm"), arguments=["--plain", f"--report={report}"])
+        settle(run)
+        os.write(run.master, self.TYPED + b"\x04")
+        self.assertEqual(run.status(), 0)
+        with open(report) as f:
+            questions = json.load(f)["questions"]
+        self.assertEqual([(q["answer"], q["read"]) for q in questions[:3]],
+                         [("40", "40"), ("f", "woman"), ("no", "no")])
 
 
 class WidthAtStart(unittest.TestCase):
