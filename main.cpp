@@ -295,6 +295,8 @@ int lifeexpMain(int argc, char* argv[]) {
             return printText(versionText());
         case Command::Questions:
             return printText(questionListText());
+        case Command::QuestionsJson:
+            return printText(questionListJson());
         case Command::Run:
             break;
     }

@@ -35,7 +35,7 @@ const option kLongOptions[] = {
     {"report", required_argument, nullptr, kReport},
     {"strict", no_argument, nullptr, kStrict},
     {"answers", required_argument, nullptr, kAnswers},
-    {"questions", no_argument, nullptr, kQuestions},
+    {"questions", optional_argument, nullptr, kQuestions},
     {"summary", no_argument, nullptr, kSummary},
     {nullptr, 0, nullptr, 0},
 };
@@ -135,7 +135,14 @@ std::optional<UsageError> apply(Options& options, int value, const char* argumen
         case kAnswers:
             return setPath(options.answersPath, value, argument);
         case kQuestions:
-            options.command = Command::Questions;
+            if (argument == nullptr) {
+                options.command = Command::Questions;
+            } else if (std::string_view(argument) == "json") {
+                options.command = Command::QuestionsJson;
+            } else {
+                return usageError("invalid argument " + quoted(argument) +
+                                  " for '--questions' (json, or none)");
+            }
             return std::nullopt;
         case kSummary:
             options.summary = true;
@@ -179,7 +186,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     }
     if (optind < argc) {
         result.error = extraOperand(argv[optind]);
-    } else if (options.command == Command::Questions && !runOption.empty()) {
+    } else if ((options.command == Command::Questions ||
+                options.command == Command::QuestionsJson) &&
+               !runOption.empty()) {
         result.error = usageError("option '--questions' runs nothing; " + quoted(runOption) +
                                   " is an option of a run");
     } else if (options.quiet && options.summary && options.transcriptPath.empty()) {
@@ -213,7 +222,7 @@ std::string usageText(const SupportLinks& links) {
         "                         with --report=- only the report)\n"
         "      --strict           the first refused answer ends the run (status 3)\n"
         "      --answers=FILE     answers by question, QUESTION=ANSWER lines (id or name)\n"
-        "      --questions        list every question with its id and name, and exit\n"
+        "      --questions[=json] list every question with its id and name, and exit\n"
         "\n"
         "Exit status: 0 for every end of a run; 1 when the output, the report or the\n"
         "transcript cannot be written; 2 for a usage error; with --strict, 3 for a\n"

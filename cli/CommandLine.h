@@ -12,10 +12,11 @@ namespace lifeexp {
 
 // What the program is asked to do.
 enum class Command {
-    Run,        // the questionnaire
-    Help,       // the usage text on standard output
-    Version,    // "lifeexp X.Y.Z" on standard output
-    Questions,  // every question with its id, condition and reading
+    Run,            // the questionnaire
+    Help,           // the usage text on standard output
+    Version,        // "lifeexp X.Y.Z" on standard output
+    Questions,      // every question with its id, name, condition and reading
+    QuestionsJson,  // the same as one JSON object
 };
 
 struct Options {

@@ -109,6 +109,12 @@ std::string printedNumber(Real value) {
     return std::string(text);
 }
 
+std::string signedNumber(Real change) {
+    if (change == real(0)) return "0";
+    const std::string number = printedNumber(change);
+    return number.front() == '-' ? number : "+" + number;
+}
+
 std::optional<std::string> printedDifference(std::string_view after, std::string_view before) {
     const std::optional<Decimal> a = decimalOf(after);
     const std::optional<Decimal> b = decimalOf(before);

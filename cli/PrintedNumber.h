@@ -15,6 +15,9 @@ namespace lifeexp {
 // formatNumber's text without its leading blank: "71.8", "-.5", "1E+07".
 std::string printedNumber(Real value);
 
+// A change as a signed number: "+2", "-.5", "-3", "0" (every zero).
+std::string signedNumber(Real change);
+
 // `after` − `before`, both in the program's number form (" 71.8", "-.5",
 // "-1.234931E+07"), rounded to seven significant digits and written in that
 // form again without its leading blank ("1.5", "-8", "0"). Nothing when

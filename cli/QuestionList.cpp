@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <map>
 
+#include "Version.h"
 #include "cli/AnswerKeys.h"
 #include "cli/ObservedRun.h"
+#include "cli/Report.h"
 #include "cli/WrapText.h"
 #include "platform/ByteSink.h"
 #include "platform/StreamDisplay.h"
@@ -24,7 +26,7 @@ public:
 
 // The questions of one run along a branch, shown nowhere: the branch's
 // answers where it has them, "0" or "no" for every other question.
-std::vector<QuestionRecord> questionsAlong(const std::array<GivenAnswer, 4>& branch) {
+RunRecord runAlong(const std::array<GivenAnswer, 4>& branch) {
     std::vector<AnswerLine> answers;
     for (const GivenAnswer& given : branch)
         answers.push_back({0, given.id, std::string(given.answer)});
@@ -34,7 +36,7 @@ std::vector<QuestionRecord> questionsAlong(const std::array<GivenAnswer, 4>& bra
     AnswerKeys keys(answers, run.record(), AnswerKeys::Unanswered::TypeDefault);
     Console console(display, keys);
     runProgram(console, run);
-    return run.record().questions;
+    return run.record();
 }
 
 std::string conditionOf(int id) {
@@ -46,16 +48,24 @@ std::string conditionOf(int id) {
 }
 
 std::string readingOf(const QuestionRecord& q) {
-    if (q.kind == AnswerKind::Number) return "a number";
-    if (q.reading == "woman" || q.reading == "man") {
-        return "a woman when it begins with F or f, else a man";
-    }
-    if (q.reading == "yes" || q.reading == "no") {
-        return "no when it begins with N or n, else yes";
-    }
-    const char letter = q.reading.back();
-    return std::string("by whether it begins with ") + letter + " or " +
-           static_cast<char>(letter - 'A' + 'a');
+    if (!q.test) return "a number";
+    const LetterTest& test = *q.test;
+    return std::string(test.found) + " when it begins with " + test.letter + " or " +
+           static_cast<char>(test.letter - 'A' + 'a') + ", else " + std::string(test.otherwise);
+}
+
+// The title of the question's section, as the run's headings give it.
+std::string sectionOf(const QuestionRecord& q, const std::vector<std::string>& headings) {
+    const auto section = static_cast<std::size_t>(q.section);
+    if (section == 0 || section > headings.size()) return "null";
+    return screenString(sectionTitle(headings[section - 1]));
+}
+
+std::string testJson(const QuestionRecord& q) {
+    if (!q.test) return "null";
+    return "{\"letter\": " + screenString(std::string(1, q.test->letter)) +
+           ", \"found\": " + screenString(q.test->found) +
+           ", \"otherwise\": " + screenString(q.test->otherwise) + "}";
 }
 
 }  // namespace
@@ -63,7 +73,7 @@ std::string readingOf(const QuestionRecord& q) {
 std::vector<QuestionRecord> everyQuestion() {
     std::map<int, QuestionRecord> byId;
     for (const auto& branch : kBranchingAnswers) {
-        for (QuestionRecord& q : questionsAlong(branch)) byId.emplace(q.line, std::move(q));
+        for (QuestionRecord& q : runAlong(branch).questions) byId.emplace(q.line, std::move(q));
     }
     std::vector<QuestionRecord> questions;
     for (auto& [id, q] : byId) questions.push_back(std::move(q));
@@ -93,6 +103,26 @@ std::string questionListText() {
     }
     for (const std::string& line : lines) text += line + "\n";
     return text;
+}
+
+std::string questionListJson() {
+    std::string json = "{\n  \"program\": \"lifeexp\",\n  \"version\": \"" + std::string(kVersion) +
+                       "\",\n  \"questions\": [";
+    const std::string in = "      ";
+    const std::vector<std::string> headings = runAlong(kBranchingAnswers[0]).sections;
+    bool first = true;
+    for (const QuestionRecord& q : everyQuestion()) {
+        json += std::string(first ? "\n" : ",\n") + "    {\n" + in +
+                "\"id\": " + std::to_string(q.line) + ",\n" + in +
+                "\"name\": " + screenString(questionName(q.line)) + ",\n" + in +
+                "\"section\": " + sectionOf(q, headings) + ",\n" + in +
+                "\"question\": " + screenString(q.text) + ",\n" + in +
+                "\"kind\": " + (q.kind == AnswerKind::Number ? "\"number\"" : "\"text\"") + ",\n" +
+                in + "\"asked\": " + screenString(conditionOf(q.line)) + ",\n" + in +
+                "\"test\": " + testJson(q) + "\n    }";
+        first = false;
+    }
+    return json + "\n  ]\n}\n";
 }
 
 }  // namespace lifeexp

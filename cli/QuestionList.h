@@ -19,4 +19,9 @@ std::set<int> questionIds();
 // The text --questions prints.
 std::string questionListText();
 
+// What --questions=json prints: one JSON object, the questions in the order
+// of their ids, each with its id, name, section, whole text, kind, when it is
+// asked, and for a text answer the test that reads it.
+std::string questionListJson();
+
 }  // namespace lifeexp

@@ -12,9 +12,6 @@
 
 namespace lifeexp {
 
-namespace {
-
-// A JSON string of the screen's bytes: each byte as its glyph, in UTF-8.
 std::string screenString(std::string_view bytes) {
     std::string out = "\"";
     for (const char c : bytes) {
@@ -32,7 +29,11 @@ std::string screenString(std::string_view bytes) {
     return out + "\"";
 }
 
+namespace {
+
 std::string numberString(Real value) { return "\"" + printedNumber(value) + "\""; }
+
+std::string signedString(Real change) { return "\"" + signedNumber(change) + "\""; }
 
 template <typename T, typename Write>
 std::string orNull(const std::optional<T>& value, Write write) {
@@ -46,6 +47,7 @@ std::string adjustmentJson(const AdjustmentRecord& a, const std::string& indent)
     return "{\n" + indent + "  \"line\": " + std::to_string(a.line) + ",\n" + indent +
            "  \"label\": " + screenString(label) + ",\n" + indent +
            "  \"operand\": " + orNull(a.operand, numberString) + ",\n" + indent +
+           "  \"change\": " + orNull(a.change, signedString) + ",\n" + indent +
            "  \"before\": " + numberString(a.before) + ",\n" + indent +
            "  \"after\": " + orNull(a.after, numberString) + "\n" + indent + "}";
 }
@@ -70,7 +72,6 @@ std::string questionJson(const RunResult& run, std::size_t index) {
     return "    {\n" + in + "\"id\": " + std::to_string(q.line) + ",\n" + in + "\"name\": \"" +
            std::string(questionName(q.line)) + "\",\n" + in +
            "\"section\": " + sectionJson(run.record, q.section) + ",\n" + in +
-           "\"prompt\": " + screenString(q.prompt) + ",\n" + in +
            "\"question\": " + screenString(q.text) + ",\n" + in +
            "\"kind\": " + (q.kind == AnswerKind::Number ? "\"number\"" : "\"text\"") + ",\n" + in +
            "\"refused\": [" + refused + "],\n" + in +
@@ -104,6 +105,9 @@ std::string reportJson(const RunResult& run, int width) {
            "  \"version\": \"" +
            std::string(kVersion) +
            "\",\n"
+           "  \"format\": " +
+           std::to_string(kReportFormat) +
+           ",\n"
            "  \"width\": " +
            std::to_string(width) + ",\n  \"ending\": " + endingJson(run.ending) +
            ",\n  \"age\": " + orNull(record.age, numberString) +

@@ -62,7 +62,7 @@ void runEducationAndOccupation(Script& script) {
     script.blankLine(2070);
 
     state.textAnswer = script.askText(2080, "Is your job active or sedentary");
-    script.applyAdjustment(script.firstLetterIs(state.textAnswer, 'A')
+    script.applyAdjustment(script.firstLetterIs(state.textAnswer, {'A', "active", "sedentary"})
                                ? earns(2100, "+3=", real(3))
                                : earns(2110, "-3=", real(-3)));
     script.blankLine(2120);

@@ -28,15 +28,13 @@ void runHealthAndDiet(Script& script) {
     state.numberAnswer = script.askNumber(830, "How many pounds overweight are you");
     script.at(850);
     state.deduction = state.numberAnswer / real(10);
-    script.applyOperandAdjustment(870, "-", state.deduction,
-                                  [&] { return state.expectancy - state.deduction; });
+    script.applyOperandAdjustment(870, "-", state.deduction, [&] { return -state.deduction; });
 
     script.blankLine(890);
     state.numberAnswer = script.askNumber(890, "How many packs of cigarettes do you smoke a day");
     script.at(920);
     state.deduction = smokingDeduction(state.numberAnswer);
-    script.applyOperandAdjustment(1000, "-", state.deduction,
-                                  [&] { return state.expectancy - state.deduction; });
+    script.applyOperandAdjustment(1000, "-", state.deduction, [&] { return -state.deduction; });
 
     script.blankLine(1030);
     state.numberAnswer = script.askNumber(1030, "How many drinks do you have a day");

@@ -42,7 +42,7 @@ void runHeredity(Script& script) {
     state.numberAnswer = script.askNumber(750, "parents and grandparents");
     // The product is rounded before it is subtracted; any count is taken as typed.
     script.applyOperandAdjustment(770, " - 3x", state.numberAnswer,
-                                  [&] { return state.expectancy - state.numberAnswer * real(3); });
+                                  [&] { return -(state.numberAnswer * real(3)); });
     script.blankLine(780);
 }
 

@@ -65,7 +65,7 @@ void Questionnaire::run(Console& console) {
     state.sex = textOfCode(firstCode(leftPart(state.sex, 1)) & 223);
     const bool woman = state.sex == "F";
     if (record_ != nullptr) record_->woman = woman;
-    script.answerReadAs(woman ? "woman" : "man");
+    script.answerReadBy({'F', "woman", "man"}, woman);
 
     script.at(190);
     baseTable_ = loadBaseTable();

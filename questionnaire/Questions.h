@@ -48,12 +48,12 @@ struct AskedOnlyWhen {
 inline constexpr std::array<AskedOnlyWhen, 6> kConditionalQuestions{{
     {1400, "a woman older than 30"},
     {1450, "a man older than 40"},
-    {1690, "the answer to 1660 is not read as no"},
-    {1730, "the answer to 1660 is read as no"},
+    {1690, "professional (1660) is read as yes"},
+    {1730, "professional (1660) is read as no"},
     {2140, "61 or older"},
     {2330,
-     "the answer to 2270 does not begin with Y, and older than 25 (the years offered are "
-     "the age less 25)"},
+     "married (2270) is read as not married, and older than 25 (the years offered are the "
+     "age less 25)"},
 }};
 
 struct GivenAnswer {

@@ -22,7 +22,19 @@ struct AdjustmentRecord {
     std::string label;
     std::optional<Real> operand;  // the operand form's operand
     Real before;
+    // What the line adds to the estimate: the fixed form's change (0 for the
+    // unchanged form), the operand form's term with its sign (-3 for " - 3x"
+    // with operand 1). None when a run-time stop came before it was worked out.
+    std::optional<Real> change;
     std::optional<Real> after;  // none when a run-time stop came first
+};
+
+// How a text answer is read: by whether it begins with `letter` or its
+// lower-case form, as `found` if it does and as `otherwise` if not.
+struct LetterTest {
+    char letter;
+    std::string_view found;
+    std::string_view otherwise;
 };
 
 enum class AnswerKind { Number, Text };
@@ -31,14 +43,15 @@ struct QuestionRecord {
     int line = 0;     // the question's id: the line number of its prompt
     int section = 0;  // 0 before the first section's heading, then 1 to 4
     AnswerKind kind = AnswerKind::Text;
-    std::string prompt;
-    // The whole question: what was printed for it since the last blank line,
-    // then the prompt, with each run of blanks as one blank.
+    // The whole question: what was printed for it since the blank line before
+    // it (or since its own lines began), then the prompt, with each run of
+    // blanks as one blank.
     std::string text;
     bool answered = false;       // false while it is asked, and when the run ended at it
     std::optional<Real> number;  // a number answer as read
-    // How a text answer was read: "yes" or "no", the letter its test looks
-    // for ("A") or "not A", "woman" or "man".
+    // A text answer's test, and how the answer was read by it ("yes", "no",
+    // "woman", "rural", "not married", ...).
+    std::optional<LetterTest> test;
     std::string reading;
     // The line that followed the answer; none for a question whose answer
     // only decides what is asked next.

@@ -27,9 +27,13 @@ std::string collapseBlanks(std::string_view text) {
 }  // namespace
 
 void Script::blankLine(int line) {
+    blankLineWithinQuestion(line);
+    lead_.clear();
+}
+
+void Script::blankLineWithinQuestion(int line) {
     at(line);
     console_.printNewLine();
-    lead_.clear();
 }
 
 void Script::textLine(int line, std::string_view text) {
@@ -94,7 +98,6 @@ void Script::beginQuestion(int line, std::string_view prompt, AnswerKind kind) {
     question.line = line;
     question.section = static_cast<int>(record_->sections.size());
     question.kind = kind;
-    question.prompt = prompt;
     noteLead(prompt);
     question.text = collapseBlanks(lead_);
     lead_.clear();
@@ -131,19 +134,21 @@ std::string Script::askNonEmptyText(int line, std::string_view prompt) {
 
 bool Script::isNo(std::string_view answer) {
     const bool no = lifeexp::isNo(answer);
-    answerReadAs(no ? "no" : "yes");
+    answerReadBy({'N', "no", "yes"}, no);
     return no;
 }
 
-bool Script::firstLetterIs(std::string_view answer, char upperLetter) {
-    const bool found = lifeexp::firstLetterIs(answer, upperLetter);
-    if (record_ != nullptr) answerReadAs((found ? "" : "not ") + std::string(1, upperLetter));
+bool Script::firstLetterIs(std::string_view answer, const LetterTest& test) {
+    const bool found = lifeexp::firstLetterIs(answer, test.letter);
+    answerReadBy(test, found);
     return found;
 }
 
-void Script::answerReadAs(std::string_view reading) {
+void Script::answerReadBy(const LetterTest& test, bool found) {
     if (record_ != nullptr && !record_->questions.empty()) {
-        record_->questions.back().reading = reading;
+        QuestionRecord& question = record_->questions.back();
+        question.test = test;
+        question.reading = found ? test.found : test.otherwise;
     }
 }
 
@@ -158,10 +163,11 @@ void Script::applyAdjustment(const Adjustment& adjustment) {
     console_.printText(adjustment.label);
     if (adjustment_ != nullptr) adjustment_->label = adjustment.label;
     if (!adjustment.change) {
-        endAdjustmentLine(state_.expectancy);
+        // The unchanged form prints the estimate again as it is.
+        endUnchangedLine();
         return;
     }
-    endAdjustmentLine(state_.expectancy + *adjustment.change);
+    endAdjustmentLine(*adjustment.change);
 }
 
 void Script::beginAdjustmentLine(int line) {
@@ -171,7 +177,7 @@ void Script::beginAdjustmentLine(int line) {
     if (record_ != nullptr) {
         std::optional<AdjustmentRecord>& slot =
             record_->questions.empty() ? unrecorded_ : record_->questions.back().adjustment;
-        adjustment_ = &slot.emplace(AdjustmentRecord{line, "", {}, state_.expectancy, {}});
+        adjustment_ = &slot.emplace(AdjustmentRecord{line, "", {}, state_.expectancy, {}, {}});
     }
     lead_.clear();
     console_.printTab(kAdjustmentColumn);
@@ -189,7 +195,17 @@ void Script::beginOperandLine(int line, std::string_view operatorText, Real oper
     }
 }
 
-void Script::endAdjustmentLine(Real newValue) {
+void Script::endAdjustmentLine(Real change) {
+    if (adjustment_ != nullptr) adjustment_->change = change;
+    printNewEstimate(state_.expectancy + change);
+}
+
+void Script::endUnchangedLine() {
+    if (adjustment_ != nullptr) adjustment_->change = real(0);
+    printNewEstimate(state_.expectancy);
+}
+
+void Script::printNewEstimate(Real newValue) {
     console_.printNumber(newValue);
     console_.printNewLine();
     state_.expectancy = newValue;

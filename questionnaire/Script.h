@@ -50,8 +50,12 @@ public:
     // The step being carried out, for a step that prints nothing.
     void at(int line) { state_.line = line; }
 
-    // An empty line when called at the start of a line.
+    // An empty line when called at the start of a line. What follows it
+    // begins the next question's text.
     void blankLine(int line);
+    // The same inside a question's text: what was printed before it is still
+    // part of the next question.
+    void blankLineWithinQuestion(int line);
     void textLine(int line, std::string_view text);
     // The items, then the end of the line.
     void printLine(int line, std::initializer_list<PrintItem> items);
@@ -71,11 +75,13 @@ public:
     std::string askNonEmptyText(int line, std::string_view prompt);
 
     // The answer tests (questionnaire/AnswerTests.h) on the latest text
-    // answer; what they find is how the answer was read.
+    // answer; what they find is how the answer was read: "no" or "yes" for
+    // isNo, the test's own words for firstLetterIs.
     bool isNo(std::string_view answer);
-    bool firstLetterIs(std::string_view answer, char upperLetter);
-    // How the latest answer was read, for an answer read by the flow itself.
-    void answerReadAs(std::string_view reading);
+    bool firstLetterIs(std::string_view answer, const LetterTest& test);
+    // How the latest answer was read, for an answer that the flow itself
+    // tests: by `test`, which found its letter or not.
+    void answerReadBy(const LetterTest& test, bool found);
 
     // The estimate starts from the base expectancy.
     void startEstimate(int line, Real base);
@@ -85,14 +91,16 @@ public:
     void applyAdjustment(const Adjustment& adjustment);
 
     // The operand form: the estimate, the operator text (" - 3x", "-" or "+"),
-    // the operand with its own sign, "=", and the new value. The new value is
-    // worked out only when it is about to be printed, so that a stop in it (an
-    // "Overflow" from a huge answer) leaves the line as printed so far.
-    template <typename NewValue>
+    // the operand with its own sign, "=", and the estimate with the change
+    // added. The change (the operand with the operator's sign, or 3 times it
+    // for " - 3x") is worked out only when the new value is about to be
+    // printed, so that a stop in it (an "Overflow" from a huge answer) leaves
+    // the line as printed so far.
+    template <typename Change>
     void applyOperandAdjustment(int line, std::string_view operatorText, Real operand,
-                                NewValue newValue) {
+                                Change change) {
         beginOperandLine(line, operatorText, operand);
-        endAdjustmentLine(newValue());
+        endAdjustmentLine(change());
     }
 
 private:
@@ -105,7 +113,11 @@ private:
     void noteLead(std::initializer_list<PrintItem> items);
     void beginAdjustmentLine(int line);
     void beginOperandLine(int line, std::string_view operatorText, Real operand);
-    void endAdjustmentLine(Real newValue);
+    // The estimate with `change` added, printed; the estimate takes it.
+    void endAdjustmentLine(Real change);
+    // The estimate printed again, unchanged.
+    void endUnchangedLine();
+    void printNewEstimate(Real newValue);
 
     Console& console_;
     State& state_;

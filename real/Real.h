@@ -313,6 +313,9 @@ inline Real operator+(Real a, Real b) {
 
 inline Real operator-(Real a, Real b) { return a + b.negated(); }
 
+// Exact: only the sign changes.
+inline Real operator-(Real a) { return a.negated(); }
+
 inline Real operator*(Real a, Real b) {
     Real product;
     if (Real::productInline(a, b, product)) [[likely]]

@@ -84,5 +84,18 @@ TEST(PrintedNumber, PrintedNumberDropsTheLeadingBlank) {
     EXPECT_EQ(printedNumber(real(1e7)), "1E+07");
 }
 
+// A change has its sign either way; a zero has none, whichever zero it is
+// (3 times a count of 0, negated, is a negative zero).
+TEST(PrintedNumber, SignedNumberSignsEveryChangeButZero) {
+    EXPECT_EQ(signedNumber(real(2)), "+2");
+    EXPECT_EQ(signedNumber(real(1.5)), "+1.5");
+    EXPECT_EQ(signedNumber(real(-.5)), "-.5");
+    EXPECT_EQ(signedNumber(real(-3)), "-3");
+    EXPECT_EQ(signedNumber(real(1e7)), "+1E+07");
+    EXPECT_EQ(signedNumber(real(0)), "0");
+    EXPECT_EQ(signedNumber(-(real(0) * real(3))), "0");
+    EXPECT_EQ(signedNumber(parseNumber("-7.5", 0).value), "-7.5");
+}
+
 }  // namespace
 }  // namespace lifeexp

@@ -2,6 +2,7 @@
 program's path, one run through pipes, the golden runs of data/, and the
 main function that reports skipped tests to CTest."""
 
+import json
 import os
 import subprocess
 import sys
@@ -42,6 +43,55 @@ def run(*arguments, stdin=b"", cwd=None):
                           timeout=TIMEOUT, cwd=cwd)
 
 
+SCHEMA_PATH = os.path.join(ROOT, "doc", "lifeexp-report.schema.json")
+VALIDATOR = os.path.join(HERE, "validate_report.py")
+
+# Every report that a test has read, (name, report): main() validates them
+# all against the schema once the tests have run.
+REPORTS = []
+
+
+def load_report(output, name):
+    """The report that ends `output` (the whole of it, or what follows the
+    run's own lines on standard output), recorded for the schema check."""
+    start = 0 if output.startswith(b"{") else output.rindex(b"\n{\n") + 1
+    report = json.loads(output[start:])
+    REPORTS.append((name, report))
+    return report
+
+
+def schema_errors(reports):
+    """{name: [error, ...]} for [(name, report), ...] from validate_report.py,
+    with this interpreter's jsonschema or else the system's (Debian's
+    python3-jsonschema belongs to /usr/bin/python3); None when neither has it."""
+    for python in (sys.executable, "/usr/bin/python3"):
+        if not os.path.exists(python):
+            continue
+        checked = subprocess.run([python, VALIDATOR, SCHEMA_PATH], capture_output=True,
+                                 input=json.dumps(reports).encode(), timeout=120)
+        if checked.returncode == 77:
+            continue
+        if checked.returncode != 0:
+            raise RuntimeError(checked.stderr.decode())
+        return json.loads(checked.stdout)
+    return None
+
+
+class EveryReportIsValid(unittest.TestCase):
+    """Run by main() after the script's own tests: every report read by
+    load_report is valid against the report's schema."""
+
+    def runTest(self):
+        if not REPORTS:
+            return
+        errors = schema_errors(REPORTS)
+        if errors is None:
+            self.skipTest("python3-jsonschema not found (Debian package python3-jsonschema)")
+        for name, found in errors.items():
+            with self.subTest(report=name):
+                self.assertEqual(found, [])
+
+
 def main(doc):
     """Runs the tests of the calling script; 77 (CTest's skip code) when some
     could not run here and the rest passed."""
@@ -50,6 +100,11 @@ def main(doc):
         sys.exit(doc)
     PROGRAM = os.path.abspath(sys.argv.pop(1))
     result = unittest.main(module="__main__", verbosity=2, exit=False).result
+    # Then the reports that those tests read, all at once.
+    schema = unittest.TextTestRunner(verbosity=2).run(EveryReportIsValid())
+    result.failures += schema.failures
+    result.errors += schema.errors
+    result.skipped += schema.skipped
     if not result.wasSuccessful():
         sys.exit(1)
     if result.skipped:

@@ -37,8 +37,8 @@ class Files(unittest.TestCase):
     def report_of(self, golden):
         path = os.path.join(self.dir, golden.name + ".json")
         scripted.run(*golden.args, "--report=" + path, stdin=golden.input)
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
+        with open(path, "rb") as f:
+            return scripted.load_report(f.read(), golden.name)
 
 
 def answers_by_id(golden, report):

@@ -245,7 +245,7 @@ class Manual(unittest.TestCase):
         self.assertEqual(command, "printf '%s\\n' 40 m yes | lifeexp --report=- | sed -n '/^{/,$p'")
         shown = json.loads("\n".join(unescaped(line) for line in lines[begin + 1:end]))
         result = run("--report=-", stdin=b"40\nm\nyes\n")
-        report = json.loads(result.stdout[result.stdout.index(b"\n{") + 1:])
+        report = scripted.load_report(result.stdout, "the manual's example")
         self.assertEqual(shown, report)
 
 

@@ -9,7 +9,6 @@ sequence, no bell.
 Usage: test_plain_lines.py PATH-TO-LIFEEXP
 """
 
-import json
 import os
 import subprocess
 import tempfile
@@ -120,8 +119,8 @@ class EscapeSequences(unittest.TestCase):
         settle(run)
         os.write(run.master, self.TYPED + b"\x04")
         self.assertEqual(run.status(), 0)
-        with open(report) as f:
-            questions = json.load(f)["questions"]
+        with open(report, "rb") as f:
+            questions = scripted.load_report(f.read(), "plain lines")["questions"]
         self.assertEqual([(q["answer"], q["read"]) for q in questions[:3]],
                          [("40", "40"), ("f", "woman"), ("no", "no")])
 

@@ -27,8 +27,6 @@ import unittest
 
 import scripted
 
-SCHEMA_PATH = os.path.join(scripted.ROOT, "doc", "lifeexp-report.schema.json")
-VALIDATOR = os.path.join(scripted.HERE, "validate_report.py")
 ADJUSTMENT_LINE = re.compile(r"^ {9}[ -][0-9.]")
 
 
@@ -82,24 +80,14 @@ class Reports(unittest.TestCase):
         self.assertEqual(result.stderr, b"", golden.name)
         # The report changes nothing of the transcript.
         self.assertEqual(result.stdout, golden.output, golden.name)
-        with open(path, encoding="utf-8") as f:
-            return json.load(f)
+        with open(path, "rb") as f:
+            return scripted.load_report(f.read(), " ".join([golden.name, *extra]))
 
     def test_every_golden_run_is_valid_against_the_schema(self):
         reports = [[g.name, self.report_of(g)] for g in scripted.golden_runs()]
-        # This interpreter's jsonschema, or else the system's (Debian's
-        # python3-jsonschema belongs to /usr/bin/python3).
-        for python in (sys.executable, "/usr/bin/python3"):
-            if not os.path.exists(python):
-                continue
-            checked = subprocess.run([python, VALIDATOR, SCHEMA_PATH], capture_output=True,
-                                     input=json.dumps(reports).encode(), timeout=60)
-            if checked.returncode != 77:
-                break
-        if checked.returncode == 77:
+        errors = scripted.schema_errors(reports)
+        if errors is None:
             self.skipTest("python3-jsonschema not found (Debian package python3-jsonschema)")
-        self.assertEqual(checked.returncode, 0, checked.stderr.decode())
-        errors = json.loads(checked.stdout)
         self.assertEqual(sorted(errors), sorted(g.name for g in scripted.golden_runs()))
         for name, found in errors.items():
             with self.subTest(run=name):
@@ -184,8 +172,9 @@ class Reports(unittest.TestCase):
         self.assertEqual(report["ending"], {"kind": "stop", "message": "Overflow", "line": 770})
         last = report["questions"][-1]
         self.assertEqual((last["id"], last["answer"], last["read"]), (750, "1E38", "1E+38"))
+        # The product 3 × 1E+38 is what overflowed: no change was worked out.
         self.assertEqual(last["adjustment"], {"line": 770, "label": "- 3x", "operand": "1E+38",
-                                              "before": "75.3", "after": None})
+                                              "change": None, "before": "75.3", "after": None})
 
     def test_a_break_leaves_the_question_unanswered(self):
         report = self.report_of(scripted.Golden("break_ctrl_c_at_prompt"))
@@ -200,8 +189,9 @@ class Reports(unittest.TestCase):
         self.assertEqual((questions[170]["refused"], questions[170]["answer"],
                           questions[170]["read"]), ([""], "Female", "woman"))
         self.assertEqual((questions[470]["refused"], questions[470]["read"]), (["eighty"], "80"))
-        self.assertEqual((questions[2080]["answer"], questions[2080]["read"]), ("both", "not A"))
-        self.assertEqual((questions[2220]["answer"], questions[2220]["read"]), ("r", "R"))
+        self.assertEqual((questions[2080]["answer"], questions[2080]["read"]),
+                         ("both", "sedentary"))
+        self.assertEqual((questions[2220]["answer"], questions[2220]["read"]), ("r", "rural"))
         self.assertEqual(questions[420]["read"], "yes")  # an empty answer is not a no
         self.assertEqual(questions[420]["question"],
                          "Did at least two of your grandparents live to age 80 or more")
@@ -218,8 +208,9 @@ class Reports(unittest.TestCase):
                 path = os.path.join(self.dir, "r.json")
                 result = scripted.run("--report=" + path, "--summary", stdin=data)
                 self.assertEqual((result.returncode, result.stderr), (0, b""))
-                with open(path, encoding="utf-8") as f:
-                    questions = {q["id"]: q for q in json.load(f)["questions"]}
+                with open(path, "rb") as f:
+                    report = scripted.load_report(f.read(), f"{refusals} refusals")
+                questions = {q["id"]: q for q in report["questions"]}
                 age = questions[140]
                 self.assertEqual(age["refused"], [line.decode() for line in typed[:10]])
                 self.assertEqual((age["refusals"], age["answer"], age["read"]),
@@ -240,7 +231,7 @@ class Reports(unittest.TestCase):
             for at in range(0, len(lines), 10):
                 data = b"\n".join(lines[at:at + 10]) + b"\n40\nm\n"
                 result = scripted.run("--report=-", stdin=data)
-                report = json.loads(result.stdout[result.stdout.rindex(b"\n{\n") + 1:])
+                report = scripted.load_report(result.stdout, "refused lines")
                 age = report["questions"][0]
                 self.assertEqual((age["id"], age["answer"]), (140, "40"))
                 self.assertEqual(len(age["refused"]), len(lines[at:at + 10]))
@@ -378,8 +369,8 @@ class Writing(unittest.TestCase):
         path = os.path.join(self.dir, name)
         result = self.run_with(path)
         self.assertEqual((result.returncode, result.stderr), (0, b""))
-        with open(path, encoding="utf-8") as f:
-            self.assertEqual(json.load(f)["final"], "72.3")
+        with open(path, "rb") as f:
+            self.assertEqual(scripted.load_report(f.read(), "long name")["final"], "72.3")
         self.assertEqual(os.listdir(self.dir), [name])
 
     def test_a_report_replaces_the_file_a_link_names(self):
@@ -391,8 +382,9 @@ class Writing(unittest.TestCase):
         os.symlink("target.json", link)
         self.assertEqual(self.run_with(link).returncode, 0)
         self.assertTrue(os.path.islink(link))
-        with open(target, encoding="utf-8") as f:
-            self.assertEqual(json.load(f)["ending"], {"kind": "estimate"})
+        with open(target, "rb") as f:
+            self.assertEqual(scripted.load_report(f.read(), "link")["ending"],
+                             {"kind": "estimate"})
         self.assertEqual(os.stat(target).st_mode & 0o777, 0o640)
         self.assertEqual(sorted(os.listdir(self.dir)), ["link.json", "target.json"])
 
@@ -408,8 +400,8 @@ class Writing(unittest.TestCase):
         self.assertEqual((result.returncode, result.stderr), (0, b""))
         self.assertTrue(os.path.islink(os.path.join(self.dir, "link.json")))
         self.assertTrue(os.path.islink(os.path.join(sub, "middle.json")))
-        with open(os.path.join(self.dir, "target.json"), encoding="utf-8") as f:
-            self.assertEqual(json.load(f)["final"], "72.3")
+        with open(os.path.join(self.dir, "target.json"), "rb") as f:
+            self.assertEqual(scripted.load_report(f.read(), "two links")["final"], "72.3")
         self.assertEqual(sorted(os.listdir(self.dir)), ["link.json", "sub", "target.json"])
         self.assertEqual(os.listdir(sub), ["middle.json"])
 
@@ -437,8 +429,8 @@ class Writing(unittest.TestCase):
         status = os.stat(path)
         self.assertEqual((status.st_uid, status.st_gid), owner)
         self.assertEqual(status.st_mode & 0o7777, 0o664)
-        with open(path, encoding="utf-8") as f:
-            self.assertEqual(json.load(f)["final"], "72.3")
+        with open(path, "rb") as f:
+            self.assertEqual(scripted.load_report(f.read(), "owner kept")["final"], "72.3")
 
     def test_a_run_killed_on_the_way_leaves_no_other_file(self):
         """Kills at random moments around the report's writing (the last part
@@ -481,7 +473,8 @@ class Writing(unittest.TestCase):
                             text = f.read()
                         # (An interrupt breaks the run off: its report is whole too.)
                         if text != "the last run's report":
-                            self.assertEqual(json.loads(text)["program"], "lifeexp")
+                            report = scripted.load_report(text.encode(), "killed")
+                            self.assertEqual(report["program"], "lifeexp")
 
     def test_a_device_is_written_in_place(self):
         result = self.run_with("/dev/null")
@@ -523,7 +516,8 @@ class Writing(unittest.TestCase):
                     text = written[stream]
                     head = held[stream] if stream == "out" else start
                     self.assertTrue(text.startswith(head), text[:80])
-                    self.assertEqual(json.loads(text[len(head):])["final"], "72.3")
+                    written_report = scripted.load_report(text[len(head):], "through " + report)
+                    self.assertEqual(written_report["final"], "72.3")
                     other = "err" if stream == "out" else "out"
                     self.assertEqual(written[other], held[other])
 
@@ -598,7 +592,8 @@ class Writing(unittest.TestCase):
         result = self.run_with("-")
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stdout.startswith(self.golden.output))
-        report = json.loads(result.stdout[len(self.golden.output):])
+        self.assertEqual(result.stdout[len(self.golden.output):][:2], b"{\n")
+        report = scripted.load_report(result.stdout[len(self.golden.output):], "standard output")
         self.assertEqual(report["final"], "72.3")
 
 

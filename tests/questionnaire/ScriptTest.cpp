@@ -45,13 +45,13 @@ TEST_F(ScriptAdjustmentLine, FixedUnchangedAndOperandLayouts) {
         {"unchanged -0", [](Script& s) { s.applyAdjustment(unchanged(10, "-0=")); },
          "          70 -0= 70 ", "70"},
         {"times three",
-         [](Script& s) { s.applyOperandAdjustment(10, " - 3x", real(2), [] { return real(64); }); },
+         [](Script& s) { s.applyOperandAdjustment(10, " - 3x", real(2), [] { return real(-6); }); },
          "          70  - 3x 2 = 64 ", "64"},
         {"minus a fraction",
-         [](Script& s) { s.applyOperandAdjustment(10, "-", real(1.5), [] { return real(68.5); }); },
+         [](Script& s) { s.applyOperandAdjustment(10, "-", real(1.5), [] { return real(-1.5); }); },
          "          70 - 1.5 = 68.5 ", "68.5"},
         {"plus a negative operand",
-         [](Script& s) { s.applyOperandAdjustment(10, "+", real(-2), [] { return real(68); }); },
+         [](Script& s) { s.applyOperandAdjustment(10, "+", real(-2), [] { return real(-2); }); },
          "          70 +-2 = 68 ", "68"},
     };
     for (const Case& c : cases) {
@@ -88,9 +88,8 @@ TEST_F(ScriptAdjustmentLine, OverflowInTheNewValueLeavesThePartialLine) {
     state.expectancy = number("71.8");
     state.numberAnswer = number("1E38");
     script.at(750);
-    EXPECT_THROW(script.applyOperandAdjustment(
-                     770, " - 3x", state.numberAnswer,
-                     [&] { return state.expectancy - state.numberAnswer * real(3); }),
+    EXPECT_THROW(script.applyOperandAdjustment(770, " - 3x", state.numberAnswer,
+                                               [&] { return -(state.numberAnswer * real(3)); }),
                  RunStop);
     EXPECT_EQ(printed(), "          71.8  - 3x 1E+38 =") << "the line stays open";
     EXPECT_EQ(state.expectancy, number("71.8"));
@@ -120,7 +119,7 @@ TEST(ScriptStep, EachStepNamesItsLine) {
         {"unchanged form", [](Script& s, int line) { s.applyAdjustment(unchanged(line, "+0=")); }},
         {"operand form",
          [](Script& s, int line) {
-             s.applyOperandAdjustment(line, "+", real(1), [] { return real(2); });
+             s.applyOperandAdjustment(line, "+", real(1), [] { return real(1); });
          }},
         {"at", [](Script& s, int line) { s.at(line); }},
     };
