@@ -7,62 +7,30 @@
 #include "cli/PrintedNumber.h"
 #include "cli/WrapText.h"
 #include "console/FormatNumber.h"
+#include "questionnaire/Questions.h"
 
 namespace lifeexp {
 
 namespace {
 
-// A change as the summary shows it: "+1.5", "-8", "0".
-std::string signedChange(const std::string& change) {
-    return change == "0" || change.front() == '-' ? change : "+" + change;
-}
-
-// The change an adjustment line made, from the numbers it printed.
-std::optional<std::string> changeOf(const AdjustmentRecord& adjustment) {
-    if (!adjustment.after) return std::nullopt;
-    return printedDifference(formatNumber(*adjustment.after).view(),
-                             formatNumber(adjustment.before).view());
-}
-
-bool isNegative(const std::string& change) { return change.front() == '-'; }
-
-// A change back in the number form, with its sign character.
-std::string numberForm(const std::string& change) {
-    return isNegative(change) ? change : " " + change;
-}
-
-// a > b for two changes.
-bool greater(const std::string& a, const std::string& b) {
-    const std::optional<std::string> d = printedDifference(numberForm(a), numberForm(b));
-    return d && *d != "0" && !isNegative(*d);
-}
-
-// The answer that changed the estimate the most one way: its question (an
-// index into the record) and the change.
-struct Extreme {
-    std::optional<std::size_t> question;
-    std::string change;
+// An answer that an adjustment line scored: its question (an index into the
+// record) and the change the line made.
+struct Scored {
+    std::size_t question;
+    Real change;
 };
 
-struct Extremes {
-    Extreme added;
-    Extreme cost;
-};
-
-// The first of the largest gains and of the largest costs.
-Extremes extremesOf(const RunRecord& record) {
-    Extremes found;
+// Every scored answer, the largest change first; equal changes in the order
+// they were asked.
+std::vector<Scored> scoredAnswers(const RunRecord& record) {
+    std::vector<Scored> scored;
     for (std::size_t i = 0; i < record.questions.size(); ++i) {
         const std::optional<AdjustmentRecord>& adjustment = record.questions[i].adjustment;
-        const std::optional<std::string> change = adjustment ? changeOf(*adjustment) : std::nullopt;
-        if (!change || *change == "0") continue;
-        const bool negative = isNegative(*change);
-        Extreme& extreme = negative ? found.cost : found.added;
-        const bool further =
-            negative ? greater(extreme.change, *change) : greater(*change, extreme.change);
-        if (!extreme.question || further) extreme = {i, *change};
+        if (adjustment && adjustment->change) scored.push_back({i, *adjustment->change});
     }
-    return found;
+    std::stable_sort(scored.begin(), scored.end(),
+                     [](const Scored& a, const Scored& b) { return a.change > b.change; });
+    return scored;
 }
 
 // The estimate after a section's last adjustment line less the one before its
@@ -76,18 +44,28 @@ std::string netChange(const RunRecord& record, int section) {
         last = &*q.adjustment;
     }
     if (first == nullptr || !last->after) return "0";
-    return signedChange(
+    const std::string change =
         printedDifference(formatNumber(*last->after).view(), formatNumber(first->before).view())
-            .value_or("0"));
+            .value_or("0");
+    return change == "0" || change.front() == '-' ? change : "+" + change;
 }
 
-// "Added the most years: +3, How many drinks do you have a day? 2", with
-// the answer as typed.
-std::string describe(const Extreme& extreme, std::string_view what, const RunRecord& record,
-                     const TypedLines& typed) {
-    const std::string answer = typed.of(*extreme.question).answer.value_or("");
-    return std::string(what) + ": " + signedChange(extreme.change) + ", " +
-           record.questions[*extreme.question].text + "? " + answer;
+// The answer to the question (an index into the record) as typed.
+std::string answerTyped(const TypedLines& typed, std::size_t question) {
+    return typed.of(question).answer.value_or("");
+}
+
+// "How many drinks do you have a day? 2": the question and the answer as typed.
+std::string questionAndAnswer(const RunRecord& record, const TypedLines& typed,
+                              std::size_t question) {
+    return record.questions[question].text + "? " + answerTyped(typed, question);
+}
+
+// Spelled out up to ten: "a tie of three answers".
+std::string countInWords(std::size_t n) {
+    static constexpr std::string_view kWords[] = {"zero", "one",   "two",   "three", "four", "five",
+                                                  "six",  "seven", "eight", "nine",  "ten"};
+    return n < std::size(kWords) ? std::string(kWords[n]) : std::to_string(n);
 }
 
 }  // namespace
@@ -95,8 +73,10 @@ std::string describe(const Extreme& extreme, std::string_view what, const RunRec
 std::vector<std::string> summaryLines(const RunRecord& record, const TypedLines& typed, int width) {
     std::vector<std::string> lines;
     // Shorter than the row: a line that fills it would leave an empty row.
-    const auto add = [&](std::string_view text) {
-        wrapWords(lines, text, static_cast<std::size_t>(width - 1));
+    const auto rowWidth = static_cast<std::size_t>(width - 1);
+    const auto add = [&](std::string_view text, std::string_view first = "",
+                         std::string_view rest = "  ") {
+        wrapWords(lines, text, rowWidth, first, rest);
     };
     add("Summary of the estimate");
     if (record.base) add("Base life expectancy: " + printedNumber(*record.base));
@@ -104,11 +84,51 @@ std::vector<std::string> summaryLines(const RunRecord& record, const TypedLines&
         add(std::string(sectionTitle(record.sections[section - 1])) + ": " +
             netChange(record, static_cast<int>(section)));
     }
-    const Extremes extremes = extremesOf(record);
-    add(extremes.added.question ? describe(extremes.added, "Added the most years", record, typed)
-                                : "No answer added years.");
-    add(extremes.cost.question ? describe(extremes.cost, "Cost the most years", record, typed)
-                               : "No answer cost years.");
+
+    const std::vector<Scored> scored = scoredAnswers(record);
+    // The answers whose change equals the most extreme one, in the order asked.
+    const auto extreme = [&](std::string_view what, std::string_view none, bool gains) {
+        const auto isScoring = [&](const Scored& s) {
+            return gains ? s.change > real(0) : s.change < real(0);
+        };
+        std::vector<std::size_t> tied;
+        std::optional<Real> most;
+        for (const Scored& s : scored) {
+            if (!isScoring(s)) continue;
+            if (!most || (gains ? s.change > *most : s.change < *most)) {
+                most = s.change;
+                tied.clear();
+            }
+            if (s.change == *most) tied.push_back(s.question);
+        }
+        if (!most) {
+            add(none);
+            return;
+        }
+        std::sort(tied.begin(), tied.end());
+        const std::string change = signedNumber(*most);
+        if (tied.size() == 1) {
+            add(std::string(what) + ": " + change + ", " +
+                questionAndAnswer(record, typed, tied.front()));
+            return;
+        }
+        add(std::string(what) + ": " + change + " each, a tie of " + countInWords(tied.size()) +
+            " answers:");
+        for (const std::size_t question : tied) {
+            add(questionAndAnswer(record, typed, question), "  ", "    ");
+        }
+    };
+    extreme("Added the most years", "No answer added years.", true);
+    extreme("Cost the most years", "No answer cost years.", false);
+
+    // Each by its question's name: "  +1.5 calm: 1.5".
+    add("Every scored answer, the largest change first:");
+    for (const Scored& s : scored) {
+        const QuestionRecord& q = record.questions[s.question];
+        add(signedNumber(s.change) + " " + std::string(questionName(q.line)) + ": " +
+                answerTyped(typed, s.question),
+            "  ", "    ");
+    }
     return lines;
 }
 

@@ -1,6 +1,8 @@
 // --summary: after the final lines, a short breakdown of the estimate: the
-// base, the net change of each section, and the answers that added and cost
-// the most years, each with its question. Built from the run's record.
+// base, the net change of each section, the answers that added and cost the
+// most years (every one of them where several tie), each with its question,
+// and every answer that an adjustment line scored, with its change, the
+// largest first. Built from the run's record.
 #pragma once
 
 #include <string>
