@@ -418,5 +418,23 @@ TEST_F(TerminalDisplayResized, BelowFortyColumnsEachRowIsShownCutAtTheEdge) {
     EXPECT_EQ(shown(80, from).cell(1, 60), U'4');
 }
 
+TEST_F(TerminalDisplayResized, ParkedBelowTheCutRows) {
+    // Before a stop or a signal's end: the cursor on a fresh row below all
+    // the rows shown, as on a screen that fits.
+    model.clear();
+    display.clear();
+    type(1, 0, "one");
+    type(2, 0, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    awaitKey();
+    const std::size_t from = sink.text().size();
+    display.resize(20);
+    display.park();
+    const testing::VtScreen vt = shown(20, from);
+    EXPECT_EQ(vt.cursorRow(), 2);
+    EXPECT_EQ(vt.cursorColumn(), 0);
+    EXPECT_EQ(vt.cell(1, 19), U'T');  // cut after 20 columns: nothing wrapped
+    EXPECT_EQ(vt.cell(2, 0), U' ');
+}
+
 }  // namespace
 }  // namespace lifeexp
