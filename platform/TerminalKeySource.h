@@ -8,7 +8,8 @@
 // The key wait is also where the notes of the signal handlers are acted on:
 // an interrupt is the Break key, before any further input is read; the
 // other signals go to the session's handler; a terminal that hung up is
-// noted as its SIGHUP.
+// noted as its SIGHUP, or, where SIGHUP was found ignored (nohup), is input
+// that could not be read (EIO).
 #pragma once
 
 #include <functional>
@@ -28,7 +29,8 @@ public:
     Key nextKey() override;
 
     // The errno of input that could not be read, which ended the input (a
-    // hang-up ends the run by SIGHUP instead); 0 when there was none.
+    // hang-up ends the run by SIGHUP instead, unless SIGHUP is ignored); 0
+    // when there was none.
     int readError() const { return readError_; }
 
 private:

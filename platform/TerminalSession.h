@@ -30,8 +30,8 @@ public:
     Display& display() { return display_; }
     KeySource& keys() { return keys_; }
 
-    // The errno of input that could not be read (not a hang-up, which ends
-    // the run by SIGHUP); 0 when there was none.
+    // The errno of input that could not be read (a hang-up only where SIGHUP
+    // is ignored: it ends the run by SIGHUP else); 0 when there was none.
     int readError() const { return keys_.readError(); }
 
 private:
