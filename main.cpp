@@ -15,9 +15,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
-#include "cli/AnswerKeys.h"
+#include "cli/AnsweredRun.h"
 #include "cli/AnswersFile.h"
+#include "cli/Batch.h"
 #include "cli/CommandLine.h"
 #include "cli/EndWatch.h"
 #include "cli/ExitStatus.h"
@@ -166,20 +168,20 @@ struct Run {
 
 // The questionnaire observed, for the options that read what it did.
 void runObserved(Display& display, KeySource& keys, Run& run) {
-    ObservedRun observed({run.options.strict, run.options.summary});
-    std::optional<AnswerKeys> answerKeys;
+    const ObservedRun::Settings settings{run.options.strict, run.options.summary};
     if (run.answers != nullptr) {
-        answerKeys.emplace(run.answers->lines, observed.record(), AnswerKeys::Unanswered::EndInput,
-                           run.options.strict);
+        AnsweredRun answered = runAnswered(display, run.answers->lines, settings);
+        run.transcript.keepFailure();
+        run.typedFrom = {run.answers->name, &run.answers->lines, std::move(answered.typed),
+                         std::move(answered.used), answered.overlong};
+        run.observed = std::move(answered.result);
+        return;
     }
-    EndWatch watch(answerKeys ? static_cast<KeySource&>(*answerKeys) : keys);
+    ObservedRun observed(settings);
+    EndWatch watch(keys);
     Console console(display, watch);
     runProgram(console, observed);
     run.transcript.keepFailure();
-    if (answerKeys) {
-        run.typedFrom = {run.answers->name, &run.answers->lines, answerKeys->typed(),
-                         answerKeys->used(), answerKeys->overlong()};
-    }
     run.observed = observed.takeResult(watch.inputEnded());
 }
 
@@ -284,6 +286,54 @@ int finishRun(const Run& run, int width) {
     return status;
 }
 
+// --batch: the table of respondents on standard output. A file that cannot
+// be read, is the output itself or has a bad header is a usage error
+// before anything is run.
+int runBatchFile(const Options& options) {
+    const bool fromStdin = options.batchPath == "-";
+    const std::string name = fromStdin ? "standard input" : shownBytes(options.batchPath);
+    const int fd =
+        fromStdin ? STDIN_FILENO : open(options.batchPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return reportUsageError(usageError("cannot read " + name + ": " + std::strerror(errno)));
+    struct Closer {
+        int fd;
+        ~Closer() {
+            if (fd != STDIN_FILENO) close(fd);
+        }
+    } closer{fd};
+    // A table appended to the file it is read from would be read again.
+    if (sameWrittenFile(fileIdOf(fd), fileIdOf(STDOUT_FILENO))) {
+        return reportUsageError(
+            usageError("the table would be written to " + name + ", which it is read from"));
+    }
+    BatchInput input(fd);
+    if (const std::optional<std::string> problem = input.start()) {
+        return reportUsageError(
+            {name + " " + *problem,
+             "The header row names a question in each column, by name or id (see 'lifeexp "
+             "--questions')."});
+    }
+    if (input.readError() != 0) {
+        return reportUsageError(
+            usageError("cannot read " + name + ": " + std::strerror(input.readError())));
+    }
+    // A closed pipe is EPIPE, an output failure, instead of the end of the process.
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
+    FdSink output(STDOUT_FILENO);
+    bool allGood = false;
+    try {
+        allGood = runBatch(input, {name, options.strict}, output, [](const std::string& line) {
+            std::fprintf(stderr, "lifeexp: %s\n", line.c_str());
+        });
+    } catch (const OutputFailure& failure) {
+        return reportOutputFailure(failure);
+    }
+    if (input.readError() != 0) return reportInputFailure(input.readError());
+    return allGood ? kRunEndedStatus : kBadRowStatus;
+}
+
 int lifeexpMain(int argc, char* argv[]) {
     const CommandLine commandLine = parseCommandLine(argc, argv);
     if (commandLine.error) return reportUsageError(*commandLine.error);
@@ -300,6 +350,7 @@ int lifeexpMain(int argc, char* argv[]) {
         case Command::Run:
             break;
     }
+    if (!options.batchPath.empty()) return runBatchFile(options);
     // Before anything is opened: an output that would destroy an input, or
     // the other output.
     if (const std::optional<std::string> clash =

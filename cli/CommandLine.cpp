@@ -23,6 +23,7 @@ enum LongOnly : int {
     kAnswers,
     kQuestions,
     kSummary,
+    kBatch,
 };
 
 const option kLongOptions[] = {
@@ -37,6 +38,7 @@ const option kLongOptions[] = {
     {"answers", required_argument, nullptr, kAnswers},
     {"questions", optional_argument, nullptr, kQuestions},
     {"summary", no_argument, nullptr, kSummary},
+    {"batch", required_argument, nullptr, kBatch},
     {nullptr, 0, nullptr, 0},
 };
 
@@ -150,6 +152,8 @@ std::optional<UsageError> apply(Options& options, int value, const char* argumen
         case 'q':
             options.quiet = true;
             return std::nullopt;
+        case kBatch:
+            return setPath(options.batchPath, value, argument);
     }
     return usageError("unhandled option " + quoted(optionName(value)));
 }
@@ -162,6 +166,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
     // The first option that shapes a run: --questions runs nothing, so one
     // beside it would be silently ignored.
     std::string runOption;
+    // The first option beside which --batch cannot run: each row is a run of
+    // its own, with no screen, transcript or report.
+    std::string notForBatch;
     opterr = 0;  // the messages are ours
     optind = 0;  // a full restart of getopt's scan, also for a second call
     for (;;) {
@@ -183,6 +190,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
         result.error = apply(options, value, optarg);
         if (result.error) return result;
         if (value != kQuestions && runOption.empty()) runOption = optionName(value);
+        if (value != kBatch && value != kStrict && notForBatch.empty()) {
+            notForBatch = optionName(value);
+        }
     }
     if (optind < argc) {
         result.error = extraOperand(argv[optind]);
@@ -191,6 +201,9 @@ CommandLine parseCommandLine(int argc, char* argv[]) {
                !runOption.empty()) {
         result.error = usageError("option '--questions' runs nothing; " + quoted(runOption) +
                                   " is an option of a run");
+    } else if (!options.batchPath.empty() && !notForBatch.empty()) {
+        result.error = usageError("option " + quoted(notForBatch) +
+                                  " does not go with '--batch' (only '--strict' does)");
     } else if (options.quiet && options.summary && options.transcriptPath.empty()) {
         // The summary is part of the screen, which --quiet shows only in the
         // transcript.
@@ -223,10 +236,14 @@ std::string usageText(const SupportLinks& links) {
         "      --strict           the first refused answer ends the run (status 3)\n"
         "      --answers=FILE     answers by question, QUESTION=ANSWER lines (id or name)\n"
         "      --questions[=json] list every question with its id and name, and exit\n"
+        "      --batch=FILE       a run for each row of FILE (CSV with a header row of\n"
+        "                         questions, or JSON Lines; - for standard input):\n"
+        "                         a CSV row of results each on standard output\n"
         "\n"
         "Exit status: 0 for every end of a run; 1 when the output, the report or the\n"
         "transcript cannot be written; 2 for a usage error; with --strict, 3 for a\n"
-        "refused answer, 4 when the input ends first, 5 for a run-time stop.\n"
+        "refused answer, 4 when the input ends first, 5 for a run-time stop; with\n"
+        "--batch, 6 when a row was bad.\n"
         "See lifeexp(1) for the answers file and the report.\n"
         "\n"
         "Example: the answers from a file, one a line, and only the final estimate:\n"

@@ -28,7 +28,8 @@ struct Options {
     std::string answersPath;     // empty: the answers come from standard input
     bool strict = false;
     bool summary = false;
-    bool quiet = false;  // no screen: the final estimate alone on standard output
+    bool quiet = false;     // no screen: the final estimate alone on standard output
+    std::string batchPath;  // empty: one run; else its respondents, "-": standard input
 
     friend bool operator==(const Options&, const Options&) = default;
 };

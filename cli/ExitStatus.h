@@ -10,5 +10,6 @@ inline constexpr int kUsageStatus = 2;       // a usage error: nothing was run
 inline constexpr int kRefusedStatus = 3;     // --strict: an answer was refused
 inline constexpr int kInputEndedStatus = 4;  // --strict: the input ended before the run
 inline constexpr int kRunStopStatus = 5;     // --strict: a run-time stop
+inline constexpr int kBadRowStatus = 6;      // --batch: a row was bad
 
 }  // namespace lifeexp

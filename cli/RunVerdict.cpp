@@ -14,7 +14,7 @@ namespace {
 std::string whereTyped(const TypedFrom& from, std::size_t n) {
     if (from.answers == nullptr) return "input line " + std::to_string(n + 1);
     const AnswerLine& answer = (*from.answers)[from.typed[n]];
-    return from.answersName + " line " + std::to_string(answer.fileLine);
+    return from.answersName + " " + std::string(from.place) + " " + std::to_string(answer.fileLine);
 }
 
 // Why the console refused the line, as the answer readers tell it.
@@ -36,7 +36,8 @@ std::string questionNamed(const RunRecord& record, std::size_t question) {
 // being asked.
 StrictVerdict overlongVerdict(const RunRecord& record, const TypedFrom& from, std::size_t index) {
     const AnswerLine& answer = (*from.answers)[index];
-    return {kRefusedStatus, from.answersName + " line " + std::to_string(answer.fileLine) +
+    return {kRefusedStatus, from.answersName + " " + std::string(from.place) + " " +
+                                std::to_string(answer.fileLine) +
                                 ": the answer is longer than the " +
                                 std::to_string(kMaxLineLength) + " characters a line holds (" +
                                 shownScreenText(record.questions.back().text) + ")"};
@@ -84,9 +85,11 @@ std::vector<std::string> unusedAnswers(const RunResult& result, const TypedFrom&
         bool asked = false;
         for (const QuestionRecord& q : result.record.questions)
             asked = asked || q.line == answer.id;
-        lines.push_back(from.answersName + " line " + std::to_string(answer.fileLine) +
-                        ": the answer to " + std::to_string(answer.id) + " was not used (" +
-                        (asked ? "an earlier line answered it" : "the question was not asked") +
+        lines.push_back(from.answersName + " " + std::string(from.place) + " " +
+                        std::to_string(answer.fileLine) + ": the answer to " +
+                        std::to_string(answer.id) + " was not used (" +
+                        (asked ? "an earlier " + std::string(from.place) + " answered it"
+                               : "the question was not asked") +
                         ")");
     }
     return lines;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/AnswersFile.h"
@@ -23,6 +24,9 @@ struct TypedFrom {
     std::vector<std::size_t> typed;
     std::vector<bool> used;
     std::optional<std::size_t> overlong;  // the answer refused for its length
+    // What an answer's place (AnswerLine::fileLine) counts: "line" in an
+    // answers file, "column" in a row of a table of respondents.
+    std::string_view place = "line";
 };
 
 struct StrictVerdict {

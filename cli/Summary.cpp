@@ -33,23 +33,6 @@ std::vector<Scored> scoredAnswers(const RunRecord& record) {
     return scored;
 }
 
-// The estimate after a section's last adjustment line less the one before its
-// first: "+1.5", "0".
-std::string netChange(const RunRecord& record, int section) {
-    const AdjustmentRecord* first = nullptr;
-    const AdjustmentRecord* last = nullptr;
-    for (const QuestionRecord& q : record.questions) {
-        if (q.section != section || !q.adjustment) continue;
-        if (first == nullptr) first = &*q.adjustment;
-        last = &*q.adjustment;
-    }
-    if (first == nullptr || !last->after) return "0";
-    const std::string change =
-        printedDifference(formatNumber(*last->after).view(), formatNumber(first->before).view())
-            .value_or("0");
-    return change == "0" || change.front() == '-' ? change : "+" + change;
-}
-
 // The answer to the question (an index into the record) as typed.
 std::string answerTyped(const TypedLines& typed, std::size_t question) {
     return typed.of(question).answer.value_or("");
@@ -70,6 +53,21 @@ std::string countInWords(std::size_t n) {
 
 }  // namespace
 
+std::string sectionChange(const RunRecord& record, int section) {
+    const AdjustmentRecord* first = nullptr;
+    const AdjustmentRecord* last = nullptr;
+    for (const QuestionRecord& q : record.questions) {
+        if (q.section != section || !q.adjustment) continue;
+        if (first == nullptr) first = &*q.adjustment;
+        last = &*q.adjustment;
+    }
+    if (first == nullptr || !last->after) return "0";
+    const std::string change =
+        printedDifference(formatNumber(*last->after).view(), formatNumber(first->before).view())
+            .value_or("0");
+    return change == "0" || change.front() == '-' ? change : "+" + change;
+}
+
 std::vector<std::string> summaryLines(const RunRecord& record, const TypedLines& typed, int width) {
     std::vector<std::string> lines;
     // Shorter than the row: a line that fills it would leave an empty row.
@@ -82,7 +80,7 @@ std::vector<std::string> summaryLines(const RunRecord& record, const TypedLines&
     if (record.base) add("Base life expectancy: " + printedNumber(*record.base));
     for (std::size_t section = 1; section <= record.sections.size(); ++section) {
         add(std::string(sectionTitle(record.sections[section - 1])) + ": " +
-            netChange(record, static_cast<int>(section)));
+            sectionChange(record, static_cast<int>(section)));
     }
 
     const std::vector<Scored> scored = scoredAnswers(record);
