@@ -69,7 +69,6 @@ bool runBatch(BatchInput& input, const BatchSettings& settings, ByteSink& output
             if (!verdict.message.empty()) tell(verdict.message);
             allGood = allGood && verdict.status == 0;
         }
-        for (const std::string& line : unusedAnswers(run.result, from)) tell(line);
         output.write(tableRow(respondent.row, run.result));
     }
     return allGood;

@@ -337,20 +337,16 @@ private:
         const std::size_t from = at_;
         take('-');
         const std::size_t whole = at_;
-        if (digits() == 0 || (text_[whole] == '0' && at_ - whole > 1)) {
-            fail("a number that is not one in JSON");
-            return false;
-        }
-        if (take('.') && digits() == 0) {
-            fail("a number that is not one in JSON");
-            return false;
-        }
-        if (take('e') || take('E')) {
+        bool valid = digits() > 0 && !(text_[whole] == '0' && at_ - whole > 1);
+        if (valid && take('.')) valid = digits() > 0;
+        if (valid && (take('e') || take('E'))) {
             if (!take('+')) take('-');
-            if (digits() == 0) {
-                fail("a number that is not one in JSON");
-                return false;
-            }
+            valid = digits() > 0;
+        }
+        if (!valid) {
+            at_ = from;
+            fail("a number that is not one in JSON");
+            return false;
         }
         out = text_.substr(from, at_ - from);
         return true;
@@ -421,6 +417,7 @@ private:
             const char c = text_[at_++];
             if (c == '"') return true;
             if (static_cast<unsigned char>(c) < 0x20) {
+                --at_;
                 fail("a control character inside a string (write it as an escape)");
                 return false;
             }
@@ -428,12 +425,14 @@ private:
                 out += c;
                 continue;
             }
+            const std::size_t escape = at_ - 1;
             const char e = at_ < text_.size() ? text_[at_++] : '\0';
             const std::string_view simple = "\"\\/bfnrt";
             const std::string_view meant = "\"\\/\b\f\n\r\t";
             if (const std::size_t i = simple.find(e); e != '\0' && i != std::string_view::npos) {
                 out += meant[i];
             } else if (e != 'u' || !escapedCharacter(out)) {
+                at_ = escape;
                 fail("an escape that is not one in JSON");
                 return false;
             }

@@ -53,7 +53,7 @@ constexpr LongOption kOptions[] = {
     {"help", Takes::Nothing},    {"version", Takes::Nothing},  {"columns", Takes::Value},
     {"plain", Takes::Nothing},   {"transcript", Takes::Value}, {"report", Takes::Value},
     {"strict", Takes::Nothing},  {"answers", Takes::Value},    {"questions", Takes::Nothing},
-    {"summary", Takes::Nothing}, {"quiet", Takes::Nothing},
+    {"summary", Takes::Nothing}, {"quiet", Takes::Nothing},    {"batch", Takes::Value},
 };
 
 // The option a typed name stands for: the one of that name, else the only
@@ -95,6 +95,9 @@ bool set(Options& options, std::string_view name, const std::string& value) {
         options.summary = true;
     } else if (name == "quiet") {
         options.quiet = true;
+    } else if (name == "batch") {
+        if (value.empty()) return false;
+        options.batchPath = value;
     }
     return true;
 }
@@ -102,7 +105,8 @@ bool set(Options& options, std::string_view name, const std::string& value) {
 // The options, or nothing for a usage error.
 std::optional<Options> model(const std::vector<std::string>& arguments) {
     Options options;
-    bool runOption = false;  // one that shapes a run
+    bool runOption = false;    // one that shapes a run
+    bool besideBatch = false;  // an option other than --batch and --strict
     std::size_t i = 0;
     while (i < arguments.size()) {
         const std::string& argument = arguments[i++];
@@ -119,6 +123,7 @@ std::optional<Options> model(const std::vector<std::string>& arguments) {
                 if (c != 'q') return std::nullopt;
                 options.quiet = true;
                 runOption = true;
+                besideBatch = true;
             }
             continue;
         }
@@ -142,8 +147,11 @@ std::optional<Options> model(const std::vector<std::string>& arguments) {
         }
         if (!set(options, option->name, value)) return std::nullopt;
         runOption = runOption || option->name != "questions";
+        besideBatch = besideBatch || (option->name != "batch" && option->name != "strict");
     }
     if (i < arguments.size()) return std::nullopt;  // an operand after `--`
+    // A batch runs each row on its own: only --strict goes with it.
+    if (!options.batchPath.empty() && besideBatch) return std::nullopt;
     // --summary shows nowhere with --quiet but in a transcript.
     if (options.quiet && options.summary && options.transcriptPath.empty()) return std::nullopt;
     // --questions runs nothing, so an option of a run beside it is refused.

@@ -34,7 +34,7 @@ std::string describe(const Options& o) {
            std::to_string(o.columns) + ", plain " + std::to_string(o.plain) + ", transcript [" +
            o.transcriptPath + "], report [" + o.reportPath + "], answers [" + o.answersPath +
            "], strict " + std::to_string(o.strict) + ", summary " + std::to_string(o.summary) +
-           ", quiet " + std::to_string(o.quiet);
+           ", quiet " + std::to_string(o.quiet) + ", batch [" + o.batchPath + "]";
 }
 
 TEST(CommandLine, EveryOptionAndItsValue) {
@@ -65,6 +65,11 @@ TEST(CommandLine, EveryOptionAndItsValue) {
         {{"-qh"}, with([](Options& o) {
              o.quiet = true;
              o.command = Command::Help;
+         })},
+        {{"--batch=t.csv"}, with([](Options& o) { o.batchPath = "t.csv"; })},
+        {{"--strict", "--batch", "-"}, with([](Options& o) {
+             o.strict = true;
+             o.batchPath = "-";
          })},
         {{"-q", "--summary", "--transcript=t"}, with([](Options& o) {
              o.quiet = true;
@@ -125,6 +130,14 @@ TEST(CommandLine, EachUsageErrorNamesItsProblemAndGivesAHint) {
         {{"--quiet=1"}, "option '--quiet' doesn't allow an argument", kHint},
         {{"-q", "--summary"},
          "option '--summary' shows nothing with '--quiet' unless '--transcript' is given",
+         kHint},
+        {{"--batch"}, "option '--batch' requires an argument", kHint},
+        {{"--batch="}, "option '--batch' needs a file name", kHint},
+        {{"--batch=t", "--columns=80", "-q"},
+         "option '--columns' does not go with '--batch' (only '--strict' does)",
+         kHint},
+        {{"-q", "--batch=t"},
+         "option '--quiet' does not go with '--batch' (only '--strict' does)",
          kHint},
         {{"--columns=60"}, "invalid argument '60' for '--columns' (40 or 80)", kHint},
         {{"--columns="}, "invalid argument '' for '--columns' (40 or 80)", kHint},

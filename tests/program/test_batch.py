@@ -21,6 +21,7 @@ import re
 import shutil
 import subprocess
 import tempfile
+import threading
 import unittest
 
 import scripted
@@ -139,10 +140,12 @@ class Batch(unittest.TestCase):
                                   *options)
             with open(report, encoding="utf-8") as f:
                 rows.append(reference_row(n, json.load(f), result.stdout.decode("utf-8")))
-            errors.append(result.stderr.decode("utf-8", "replace")
-                          .replace(f"{answers} line ", f"TABLE row {n} column ")
-                          .replace(f"{answers} has", f"TABLE row {n} has")
-                          .replace("an earlier line answered", "an earlier column answered"))
+            # (A table has a column for every question: a batch does not
+            # name the answers that a row's run left unused.)
+            told = result.stderr.decode("utf-8", "replace").splitlines(keepends=True)
+            errors.append("".join(line.replace(f"{answers} line ", f"TABLE row {n} column ")
+                                  .replace(f"{answers} has", f"TABLE row {n} has")
+                                  for line in told if " was not used (" not in line))
         return rows, errors
 
     def check_against_answers(self, columns, respondents, *options):
@@ -247,6 +250,185 @@ class Batch(unittest.TestCase):
     def test_random_respondents_with_strict(self):
         columns, respondents = self.random_respondents(1040, 120)
         self.check_against_answers(columns, respondents, "--strict")
+
+
+class Rows(Batch):
+    """What a table's rows may hold, each against the table and the lines
+    written by hand."""
+
+    def test_bad_rows_are_named_and_the_others_go_on(self):
+        table = (b"age,sex\n"
+                 b"41,m\n"
+                 b"41\n"
+                 b'4"1,m\n'
+                 b'"41"x,m\n'
+                 b'"4\n1",m\n'
+                 b"41,m,\n"
+                 b"19,f\n"
+                 b'"19,f\n')
+        path, result = self.batch(table)
+        self.assertEqual(result.stdout.decode(), HEADER + "1,end-of-input,71.9,,,,,\n"
+                         "2,bad,,,,,,\n3,bad,,,,,,\n4,bad,,,,,,\n5,bad,,,,,,\n6,bad,,,,,,\n"
+                         "7,under-20,,,,,,\n8,bad,,,,,,\n")
+        self.assertEqual(result.stderr.decode(), "".join(f"lifeexp: {path} row {n}: {why}\n" for n, why in [
+            (2, "1 field where the header has 2"),
+            (3, "column 1: a double quote inside a field that does not begin with one"),
+            (4, "column 1: text after the closing double quote of a field"),
+            (5, "column 1: a line end inside the answer"),
+            (6, "3 fields where the header has 2"),
+            (8, "column 1: a quoted field is not closed by the end of the input")]))
+        self.assertEqual(result.returncode, 6)
+
+    def test_csv_quoting_line_ends_and_blank_lines(self):
+        # A byte order mark, a quoted header, CR LF, a blank line, "" (the
+        # empty answer) against an empty field (none), a doubled quote, and
+        # a last row without its line end.
+        table = (b'\xef\xbb\xbf"age",sex,"grandparents"\r\n'
+                 b'41,"m",""\r\n'
+                 b"\r\n"
+                 b"41,m,\r\n"
+                 b'"4""1",m,no\r\n'
+                 b'" 41 ","m,f","no"\n'
+                 b"19,f,yes")
+        path, result = self.batch(table, "--strict")
+        self.assertEqual(result.stdout.decode(), HEADER + "1,end-of-input,71.9,,,,,\n"
+                         "2,end-of-input,71.9,,,,,\n3,refused,,,,,,\n4,refused,,,,,,\n"
+                         "5,under-20,,,,,,\n")
+        mother = "question 470 (What is/was your mother's age)"
+        grandparents = ("question 420 (Did at least two of your grandparents live to age 80 "
+                        "or more)")
+        self.assertEqual(result.stderr.decode(), "".join(f"lifeexp: {path} row {line}\n" for line in [
+            f"1 has no answer for {mother}",
+            f"2 has no answer for {grandparents}",
+            '3 column 1: "4\"1" is not a number (What is your age in years)',
+            '4 column 2: "m,f" is not one answer (What is your sex)']))
+        self.assertEqual(result.returncode, 6)
+
+    def test_json_lines(self):
+        lines = (b'{"age": 41, "sex": "m", "420": "no", "mother": 4.1e1}\n'
+                 b"\n"
+                 b'{"age": "19"}\r\n'
+                 b'{"age": 41, "sex": "m", "grandparents": null}\n'
+                 b'{"age": 41, "sex": "m", "grandparents": "n\\u00e9"}\n'
+                 b'{"age": 41 "sex": "m"}\n'
+                 b'{"age": true}\n'
+                 b'{"agee": 41}\n'
+                 b'{"age": "4\\n1"}\n'
+                 b'["age", 41]\n'
+                 b'{"age": 041}\n'
+                 b'{"age": 19}')
+        path, result = self.batch(lines, "--strict")
+        self.assertEqual(result.stdout.decode(), HEADER + "1,end-of-input,71.9,,,,,\n"
+                         "2,under-20,,,,,,\n3,end-of-input,71.9,,,,,\n"
+                         "4,end-of-input,71.9,,,,,\n" + "".join(f"{n},bad,,,,,,\n"
+                                                                 for n in range(5, 11)) +
+                         "11,under-20,,,,,,\n")
+        self.assertEqual(result.stderr.decode(), "".join(f"lifeexp: {path} row {line}\n" for line in [
+            "1 has no answer for question 520 (What is/was your father's age)",
+            "3 has no answer for question 420 (Did at least two of your grandparents live to "
+            "age 80 or more)",
+            "4 has no answer for question 470 (What is/was your mother's age)",
+            "5: byte 12: expected , or } after a value",
+            '6: byte 9: the value of "age" is not a string, a number or null',
+            '7: byte 2: "agee" names no question',
+            '8: byte 2: a line end inside the answer to "age"',
+            "9: byte 1: a line of JSON Lines is one object, which begins with {",
+            "10: byte 9: a number that is not one in JSON"]))
+        self.assertEqual(result.returncode, 6)
+
+    def test_an_endless_line_is_one_bad_row(self):
+        endless = b"4" * (3 << 20)
+        for form, table, row in (("CSV", b"age\n" + endless + b"\n19\n", 1),
+                                 ("CSV quoted", b'age\n"' + endless + b"\n19\n", 1),
+                                 ("JSON Lines", b'{"age": 19}\n{"age": "' + endless + b'"}\n'
+                                  b'{"age": 19}\n', 2)):
+            with self.subTest(form=form):
+                path, result = self.batch(table)
+                self.assertEqual(result.stderr.decode(),
+                                 f"lifeexp: {path} row {row}: longer than 65536 bytes\n")
+                rows = result.stdout.decode().split("\n")[1:-1]
+                self.assertEqual(rows[row - 1], f"{row},bad,,,,,,")
+                if form != "CSV quoted":  # (its quote never closes: one row to the end)
+                    self.assertEqual(rows[-1], f"{len(rows)},under-20,,,,,,")
+                self.assertEqual(result.returncode, 6)
+
+
+class Input(Batch):
+    def test_a_bad_header_is_a_usage_error_before_any_row(self):
+        hint = ("The header row names a question in each column, by name or id (see 'lifeexp "
+                "--questions').\n")
+        for table, problem in [(b"age,agee\n41,m\n", 'header column 2: "agee" names no question'),
+                               (b"age,\n", 'header column 2: "" names no question'),
+                               (b'age,"sex\n41', "header: column 2: a quoted field is not closed "
+                                "by the end of the input")]:
+            with self.subTest(table=table):
+                path, result = self.batch(table)
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode(), f"lifeexp: {path} {problem}\n" + hint)
+
+    def test_a_table_without_rows_is_the_header_alone(self):
+        for table in (b"", b"age,sex\n", b"\xef\xbb\xbfage\r\n\r\n"):
+            with self.subTest(table=table):
+                _, result = self.batch(table)
+                self.assertEqual((result.stdout.decode(), result.stderr, result.returncode),
+                                 (HEADER, b"", 0))
+
+    def test_options_that_do_not_go_with_a_batch_are_usage_errors(self):
+        for option in ("--report=r.json", "--transcript=t", "--summary", "-q", "--answers=a",
+                       "--columns=40", "--plain"):
+            with self.subTest(option=option):
+                result = scripted.run("--batch=-", option, stdin=b"age\n19\n")
+                name = re.match(r"-q|--\w+", option).group(0)
+                name = "--quiet" if name == "-q" else name
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode(), f"lifeexp: option '{name}' does not go "
+                                 "with '--batch' (only '--strict' does)\n" + HINT)
+
+    def test_a_file_that_cannot_be_read_or_is_the_output(self):
+        missing = os.path.join(self.dir, "missing")
+        path = self.file("t.csv", b"age\n19\n")
+        result = scripted.run("--batch=" + missing)
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (2, f"lifeexp: cannot read {missing}: No such file or directory\n" + HINT))
+        result = scripted.run("--batch=" + self.dir)
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (2, f"lifeexp: cannot read {self.dir}: Is a directory\n" + HINT))
+        # Appended to the file it reads, the table would be read again.
+        for argument, stdin in (("--batch=" + path, None), ("--batch=-", path)):
+            with self.subTest(argument=argument):
+                with open(path, "ab") as out, open(stdin or os.devnull, "rb") as inp:
+                    result = subprocess.run([scripted.PROGRAM, argument], stdout=out, stdin=inp,
+                                            stderr=subprocess.PIPE, timeout=scripted.TIMEOUT)
+                name = path if stdin is None else "standard input"
+                self.assertEqual((result.returncode, result.stderr.decode()),
+                                 (2, f"lifeexp: the table would be written to {name}, which it "
+                                  "is read from\n" + HINT))
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read(), b"age\n19\n")
+
+    def test_rows_are_written_as_they_are_read(self):
+        # The second row is written only once the first row's result is read
+        # (a program that held its rows back is ended by the timer instead).
+        with subprocess.Popen([scripted.PROGRAM, "--batch=-"], stdin=subprocess.PIPE,
+                              stdout=subprocess.PIPE) as process:
+            timer = threading.Timer(scripted.TIMEOUT, process.kill)
+            timer.start()
+            self.addCleanup(timer.cancel)
+            process.stdin.write(b"age,sex\n19,f\n")
+            process.stdin.flush()
+            self.assertEqual(process.stdout.readline().decode(), HEADER)
+            self.assertEqual(process.stdout.readline(), b"1,under-20,,,,,,\n")
+            process.stdin.write(b"41,m\n")
+            process.stdin.close()
+            self.assertEqual(process.stdout.read(), b"2,end-of-input,71.9,,,,,\n")
+            self.assertEqual(process.wait(timeout=scripted.TIMEOUT), 0)
+
+    def test_an_output_that_cannot_be_written_is_status_1(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([scripted.PROGRAM, "--batch=-"], input=b"age\n19\n",
+                                    stdout=full, stderr=subprocess.PIPE, timeout=scripted.TIMEOUT)
+        self.assertEqual((result.returncode, result.stderr),
+                         (1, b"lifeexp: cannot write output: No space left on device\n"))
 
 
 if __name__ == "__main__":
