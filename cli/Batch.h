@@ -30,9 +30,10 @@ struct BatchSettings {
 
 // Runs every respondent of `input` (whose start() has been read) and writes
 // the table to `output`, a row at a time; each line for standard error (a
-// bad row, --strict's verdict) goes to `tell`, without "lifeexp: ". Returns whether every row was good: read as a row of answers,
-// and with --strict run to the estimate or the under-20 end. An output
-// failure is OutputFailure.
+// bad row, --strict's verdict) goes to `tell`, without "lifeexp: ". Returns
+// whether every row was good: read as a row of answers, and with --strict
+// run to the estimate or the under-20 end. An output failure is
+// OutputFailure.
 bool runBatch(BatchInput& input, const BatchSettings& settings, ByteSink& output,
               const std::function<void(const std::string&)>& tell);
 
