@@ -426,7 +426,7 @@ void TerminalDisplay::resize(int columns) {
     redraw();
 }
 
-void TerminalDisplay::drawCut() {
+void TerminalDisplay::drawAfresh(int columns) {
     out_ += kClearScreen;
     out_ += kHideCursor;
     terminal_ = Terminal{};
@@ -434,16 +434,22 @@ void TerminalDisplay::drawCut() {
     for (int row = 1; row <= last; ++row) {
         if (row > 1) out_ += kLineAdvance;
         const std::uint8_t* cells = wantedRow(row);
-        int end = std::min(width_, cutColumns_);
+        int end = columns;
         while (end > 0 && cells[end - 1] == kBlank) --end;
         appendCp437Glyphs(out_, {cells, static_cast<std::size_t>(end)});
+        terminal_.row = row;
+        terminal_.column = end < width_ ? end : kUnknownColumn;
     }
-    // Everything is drawn again at the next burst; the model's cursor is all
-    // that is known of the terminal's.
-    terminal_ = Terminal{cursorRow_, cursorColumn_, false};
     shown_ = wanted_;
     firstChanged_ = kTextRows + 1;
     lastChanged_ = 0;
+}
+
+void TerminalDisplay::drawCut() {
+    drawAfresh(std::min(width_, cutColumns_));
+    // Everything is drawn again at the next burst; the model's cursor is all
+    // that is known of the terminal's.
+    terminal_ = Terminal{cursorRow_, cursorColumn_, false};
     if (cursorColumn_ < cutColumns_) out_ += cursorTo(cursorRow_ - 1, cursorColumn_);
     if (awaiting_ && cursorColumn_ < cutColumns_) {
         if (shapeSent_ != *awaiting_) {
@@ -463,22 +469,7 @@ void TerminalDisplay::redraw() {
         drawCut();
         return;
     }
-    out_ += kClearScreen;
-    out_ += kHideCursor;
-    terminal_ = Terminal{};
-    const int last = std::max(cursorRow_, lowestRowInUse());
-    for (int row = 1; row <= last; ++row) {
-        if (row > 1) out_ += kLineAdvance;
-        const std::uint8_t* cells = wantedRow(row);
-        int end = width_;
-        while (end > 0 && cells[end - 1] == kBlank) --end;
-        appendCp437Glyphs(out_, {cells, static_cast<std::size_t>(end)});
-        terminal_.row = row;
-        terminal_.column = end < width_ ? end : kUnknownColumn;
-    }
-    shown_ = wanted_;
-    firstChanged_ = kTextRows + 1;
-    lastChanged_ = 0;
+    drawAfresh(width_);
     if (awaiting_) {
         awaitKey(*awaiting_);
     } else {

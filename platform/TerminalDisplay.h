@@ -115,6 +115,9 @@ private:
     bool rowsBelowAreBlank(int row) const;
     void flush();
     int lowestRowInUse() const;
+    // The text area on a cleared screen, each row cut to `columns`; what the
+    // terminal shows is then the model's.
+    void drawAfresh(int columns);
     // The text area on a cleared screen, each row cut to cutColumns_, the
     // cursor at the model's where it falls within the cut (hidden else),
     // shown for the key being awaited; sent.
