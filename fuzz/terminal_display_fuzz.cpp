@@ -5,7 +5,8 @@
 // the VT's size (as wide or wider, as tall or taller than the text area).
 // Among the calls are edits as the line editor makes them, a row's tail
 // moved left or right from the cursor and written again as one run, which
-// the display may send as the terminal's own insert and delete.
+// the display may send as the terminal's own insert and delete. At times the
+// terminal is resized at a key wait, below 40 columns or back to the width.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +101,12 @@ void oneCall(TerminalOnVt& terminal, Bytes& bytes) {
         case 5:
             terminal.awaitKey(choice & 8 ? CursorShape::Block : CursorShape::Underline);
             require(terminal, "at a key wait");
+            if ((choice & 0x70) == 0x70) {
+                // Resized meanwhile: below 40 columns, or at least the width.
+                const int columns = bytes.next() % 2 == 0 ? 1 + bytes.next() % 39 : width;
+                terminal.resize(columns);
+                require(terminal, "after a resize");
+            }
             terminal.keyArrived();
             return;
         case 6:

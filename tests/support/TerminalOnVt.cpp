@@ -96,8 +96,21 @@ void TerminalOnVt::finish() {
     feedTheVt();
 }
 
+void TerminalOnVt::resize(int vtColumns) {
+    vt_ = VtScreen(vtColumns, vt_.rows());
+    fed_ = sink_.text().size();
+    scrollsBeforeTheVt_ = model_.scrolls;
+    cut_ = vtColumns < 40 && vtColumns < model_.width();
+    const std::optional<CursorShape> awaiting = awaiting_;
+    terminal_.resize(vtColumns);
+    feedTheVt();
+    awaiting_ = awaiting;
+}
+
 std::string TerminalOnVt::difference() const {
-    const int offset = model_.scrolls - vt_.scrolled() - 1;
+    // Cut rows are drawn from the VT's top row at every key wait.
+    const int offset = cut_ ? -1 : model_.scrolls - scrollsBeforeTheVt_ - vt_.scrolled() - 1;
+    const int columns = cut_ ? vt_.columns() : model_.width();
     std::string found;
     for (int row = 1; row <= kTextRows && found.empty(); ++row) {
         const int vtRow = row + offset;
@@ -106,7 +119,7 @@ std::string TerminalOnVt::difference() const {
                     std::to_string(vtRow) + ")";
             break;
         }
-        for (int column = 0; column < model_.width(); ++column) {
+        for (int column = 0; column < columns; ++column) {
             const auto code = static_cast<std::uint8_t>(model_.row(row)[column]);
             if (vt_.cell(vtRow, column) != cp437Glyph(code)) {
                 found = "cell " + std::to_string(row) + "," + std::to_string(column) + " shows " +
@@ -118,8 +131,10 @@ std::string TerminalOnVt::difference() const {
     if (found.empty() && awaiting_) {
         const FakeDisplay::Position cursor = model_.cursor();
         const int style = *awaiting_ == CursorShape::Block ? 1 : 3;
-        if (vt_.cursorRow() != cursor.row + offset || vt_.cursorColumn() != cursor.column ||
-            vt_.wrapPending()) {
+        if (cursor.column >= columns) {
+            if (vt_.cursorVisible()) found = "the cursor shows beyond the cut";
+        } else if (vt_.cursorRow() != cursor.row + offset || vt_.cursorColumn() != cursor.column ||
+                   vt_.wrapPending()) {
             found = "the cursor is not at " + std::to_string(cursor.row) + "," +
                     std::to_string(cursor.column) + " (the VT's " +
                     std::to_string(cursor.row + offset) + "," + std::to_string(cursor.column) + ")";

@@ -38,6 +38,14 @@ public:
     void keyArrived() override;
     void finish() override;
 
+    // The terminal resized to `vtColumns` at a key wait: a VT of that size,
+    // cleared, takes the old one's place, and the display is told. Below 40
+    // columns (and the row width) the VT shows each model row cut at its
+    // edge, the cursor only where it falls within; at the row width or more,
+    // the rows whole. (Between the two the display is not meant to keep the
+    // cells true.)
+    void resize(int vtColumns);
+
     // How the VT differs from the row model, empty when they agree: its
     // cells, and right after a key wait its cursor too (where the model has
     // it, no wrap pending, visible, in the wait's shape). Meaningful once all
@@ -56,7 +64,9 @@ private:
     RecordingSink sink_;
     TerminalDisplay terminal_;
     VtScreen vt_;
-    std::size_t fed_ = 0;  // the bytes of sent() the VT has had
+    std::size_t fed_ = 0;         // the bytes of sent() the VT has had
+    int scrollsBeforeTheVt_ = 0;  // the model's scrolls before the VT came
+    bool cut_ = false;            // the VT is narrower than 40 columns
     std::optional<CursorShape> awaiting_;
 };
 
