@@ -245,9 +245,8 @@ SignalNotes::SignalNotes(NotedSignals which, RestoreTerminal restore) {
     restoreTerminal = restore;
     // An interrupt ignored by whoever started the program (a background job
     // of a non-interactive shell) stays ignored, as every signal does.
-    const bool done = openWakePipe() && replace(SIGINT, noteInterrupt) &&
-                      (which == NotedSignals::Interrupt || installScreenSignals());
-    if (!done) error_ = errno != 0 ? errno : EINVAL;
+    installed_ = openWakePipe() && replace(SIGINT, noteInterrupt) &&
+                 (which == NotedSignals::Interrupt || installScreenSignals());
 }
 
 SignalNotes::~SignalNotes() {

@@ -44,13 +44,12 @@ public:
     SignalNotes(const SignalNotes&) = delete;
     SignalNotes& operator=(const SignalNotes&) = delete;
 
-    // False, with `error` the errno, when the pipe or a handler could not be
-    // set up: the signals not installed keep their dispositions.
-    bool installed() const { return error_ == 0; }
-    int error() const { return error_; }
+    // False when the pipe or a handler could not be set up: the signals not
+    // installed keep their dispositions.
+    bool installed() const { return installed_; }
 
 private:
-    int error_ = 0;
+    bool installed_ = false;
 };
 
 namespace detail {
