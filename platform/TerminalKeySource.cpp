@@ -1,6 +1,5 @@
 #include "platform/TerminalKeySource.h"
 
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/KeyWait.h"
 #include "platform/SignalNotes.h"
 
 namespace lifeexp {
@@ -41,24 +41,20 @@ Key TerminalKeySource::nextKey() {
 }
 
 TerminalKeySource::Wait TerminalKeySource::waitAndRead(int timeoutMs) {
-    pollfd fds[] = {
-        {fd_, POLLIN, 0},
-        {signalWakeFd(), POLLIN, 0},
-    };
-    const int ready = poll(fds, 2, timeoutMs);
-    if (ready == 0) return Wait::TimedOut;
-    if (ready < 0) {
+    const KeyWait wait = waitForKey(fd_, signalWakeFd(), timeoutMs);
+    if (wait.ready == 0) return Wait::TimedOut;
+    if (wait.ready < 0) {
         // EINTR: a signal, whose note the caller looks at next.
         if (errno != EINTR) endInput(errno);
         return Wait::Ready;
     }
-    if (fds[0].revents != 0) {
+    if (wait.input) {
         char buffer[256];
         const ssize_t got = read(fd_, buffer, sizeof buffer);
         if (got > 0) {
             decoder_.append(std::string_view(buffer, static_cast<std::size_t>(got)));
             heldWait_.bytesArrived(HeldKeyWait::Clock::now(), decoder_.heldSize());
-        } else if (got == 0 || (fds[0].revents & POLLHUP) != 0) {
+        } else if (got == 0 || wait.hungUp) {
             // A terminal that hung up reads as end of file or EIO: the end
             // of its session, by SIGHUP, as if the signal had come.
             if (!noteHangUp()) endInput(got == 0 ? EIO : errno);
