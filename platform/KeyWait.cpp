@@ -43,6 +43,8 @@ KeyWait waitForKey(int inputFd, int wakeFd, int timeoutMs) {
     return {ready, ready > 0 && FD_ISSET(inputFd, &readable), false};
 }
 
+bool readTellsHangUp(const KeyWait&, long got, int error) { return got == 0 || error == EIO; }
+
 #else
 
 KeyWait waitForKey(int inputFd, int wakeFd, int timeoutMs) {
@@ -51,6 +53,8 @@ KeyWait waitForKey(int inputFd, int wakeFd, int timeoutMs) {
     if (ready <= 0) return {ready, false, false};
     return {ready, fds[0].revents != 0, (fds[0].revents & POLLHUP) != 0};
 }
+
+bool readTellsHangUp(const KeyWait& wait, long got, int) { return got == 0 || wait.hungUp; }
 
 #endif
 

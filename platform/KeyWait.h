@@ -16,6 +16,13 @@ struct KeyWait {
     bool hungUp = false;  // the terminal hung up (poll() tells it; select() cannot)
 };
 
+// Whether a read() of the terminal after `wait` that returned `got` (0 or
+// less; `error` is its errno) means that the terminal hung up: the end of
+// file does; so does a failure where poll() saw the hang-up, and with
+// select(), which cannot see one, a failure with EIO, as a hung-up
+// terminal's read gives on Linux.
+bool readTellsHangUp(const KeyWait& wait, long got, int error);
+
 // Waits on `inputFd` and the pipe's read end `wakeFd` (none when negative)
 // for at most `timeoutMs` milliseconds, or without a limit when it is -1.
 KeyWait waitForKey(int inputFd, int wakeFd, int timeoutMs);

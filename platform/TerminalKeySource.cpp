@@ -54,7 +54,7 @@ TerminalKeySource::Wait TerminalKeySource::waitAndRead(int timeoutMs) {
         if (got > 0) {
             decoder_.append(std::string_view(buffer, static_cast<std::size_t>(got)));
             heldWait_.bytesArrived(HeldKeyWait::Clock::now(), decoder_.heldSize());
-        } else if (got == 0 || wait.hungUp) {
+        } else if (readTellsHangUp(wait, got, errno)) {
             // A terminal that hung up reads as end of file or EIO: the end
             // of its session, by SIGHUP, as if the signal had come.
             if (!noteHangUp()) endInput(got == 0 ? EIO : errno);

@@ -65,12 +65,18 @@ def process_state(pid):
         return None
 
 
-def blocked_in_poll(pid):
-    """Whether the process sleeps in poll(), as the program does while it
-    waits for a key (its writes poll only while the terminal takes no more)."""
+# The call the program's key wait sleeps in: poll, or select in a build
+# configured with -DLIFEEXP_KEY_WAIT=select (CTest passes the setting on).
+KEY_WAIT_CALL = os.environ.get("LIFEEXP_KEY_WAIT") or "poll"
+
+
+def blocked_in_key_wait(pid):
+    """Whether the process sleeps in the key wait's call (KEY_WAIT_CALL): the
+    kernel's function for it is do_sys_poll or do_select. Its writes poll too,
+    but only while the terminal takes no more."""
     try:
         with open(f"/proc/{pid}/wchan") as wchan:
-            return "poll" in wchan.read()
+            return KEY_WAIT_CALL in wchan.read()
     except OSError:
         return False
 

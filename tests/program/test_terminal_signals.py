@@ -29,8 +29,8 @@ import unittest
 
 import scripted
 from pty_run import PtyRun, stty
-from terminal import (TIMEOUT, Pane, blocked_in_poll, process_state, readable, terminal_bytes,
-                      wait_for)
+from terminal import (KEY_WAIT_CALL, TIMEOUT, Pane, blocked_in_key_wait, process_state, readable,
+                      terminal_bytes, wait_for)
 
 OPENING_END = terminal_bytes("years? <underline><show>")
 NORMAL_CURSOR = terminal_bytes("<normal><show>")
@@ -50,6 +50,16 @@ def wait_for_key(run):
     run.read_until("the first key wait", lambda out: out.endswith(OPENING_END))
 
 
+class KeyWaitCall(unittest.TestCase):
+    def test_the_key_wait_is_the_call_the_build_chose(self):
+        # poll(), or select() in a build that asks for it: a build with the
+        # other call sleeps in it here instead.
+        run = PtyRun(self)
+        wait_for_key(run)
+        wait_for(f"the key wait in {KEY_WAIT_CALL}()",
+                 lambda: blocked_in_key_wait(run.process.pid))
+
+
 class FatalSignals(unittest.TestCase):
     def end_by(self, sig):
         run = PtyRun(self)
@@ -57,7 +67,7 @@ class FatalSignals(unittest.TestCase):
         run.type(b"12", b"12")
         # Back in the key wait, not still inside the echo's write (a signal
         # there ends the run at once, without the move to a fresh row).
-        wait_for("the key wait", lambda: blocked_in_poll(run.process.pid))
+        wait_for("the key wait", lambda: blocked_in_key_wait(run.process.pid))
         os.kill(run.process.pid, sig)
         self.assertEqual(run.status(), 128 + sig)
         run.read_some(0.05)
