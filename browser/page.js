@@ -475,10 +475,21 @@
   // to itself the loader would fetch() it, which the page's policy refuses
   // (no connection of any kind, data: URLs included) before it falls back to
   // decoding; it is decoded straight away instead.
+  //
+  // The page loads this file before the terminal's (xterm.js), so that the
+  // WebAssembly compiles while the terminal's script is read; the program
+  // starts once both are there.
+  const terminalLoaded = new Promise((resolve) => {
+    if (document.readyState !== 'loading') {
+      resolve();
+    } else {
+      document.addEventListener('DOMContentLoaded', resolve, {once: true});
+    }
+  });
   Module.instantiateWasm = (imports, receiveInstance) => {
     /* global getBinary, wasmBinaryFile */
-    WebAssembly.instantiate(getBinary(wasmBinaryFile), imports)
-        .then((result) => receiveInstance(result.instance));
+    Promise.all([WebAssembly.instantiate(getBinary(wasmBinaryFile), imports), terminalLoaded])
+        .then((results) => receiveInstance(results[0].instance));
     return {};
   };
 })();
