@@ -221,7 +221,8 @@ class Batch(unittest.TestCase):
                    "1e-2", "-.5", "12345678", "0.0000001", "1E38", "-1E38", "3E37"]
         words = ["yes", "no", "y", "n", "Yes", "NO", "f", "m", "female", "male", "active",
                  "sedentary", "rural", "urban", "married", "single", "", " ", "maybe",
-                 "a,b", '"yes, no"', 'say "no"', "x\x08y", "\u00e9t\u00e9"]
+                 "a,b", '"yes, no"', 'say "no"', "x\x08y", "\u00e9t\u00e9",
+                 "y" * 300]  # longer than a line holds
         asked = questions()
         # A second column for a few questions: answers after a refusal.
         columns = [qid for qid, _, _ in asked] + [140, 470, 170, 1030]
