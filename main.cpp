@@ -286,6 +286,16 @@ int finishRun(const Run& run, int width) {
     return status;
 }
 
+// Writes to a closed pipe fail with EPIPE, and beyond the file-size limit
+// with EFBIG, instead of killing the process: an output failure.
+void ignoreWriteSignals() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 // --batch: the table of respondents on standard output. A file that cannot
 // be read, is the output itself or has a bad header is a usage error
 // before anything is run.
@@ -296,12 +306,12 @@ int runBatchFile(const Options& options) {
         fromStdin ? STDIN_FILENO : open(options.batchPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return reportUsageError(usageError("cannot read " + name + ": " + std::strerror(errno)));
-    struct Closer {
+    struct ClosedAtReturn {
         int fd;
-        ~Closer() {
+        ~ClosedAtReturn() {
             if (fd != STDIN_FILENO) close(fd);
         }
-    } closer{fd};
+    } closedAtReturn{fd};
     // A table appended to the file it is read from would be read again.
     if (sameWrittenFile(fileIdOf(fd), fileIdOf(STDOUT_FILENO))) {
         return reportUsageError(
@@ -318,9 +328,7 @@ int runBatchFile(const Options& options) {
         return reportUsageError(
             usageError("cannot read " + name + ": " + std::strerror(input.readError())));
     }
-    // A closed pipe is EPIPE, an output failure, instead of the end of the process.
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
+    ignoreWriteSignals();
     FdSink output(STDOUT_FILENO);
     bool allGood = false;
     try {
@@ -399,13 +407,7 @@ int lifeexpMain(int argc, char* argv[]) {
         }
     }
 
-    // Writes to a closed pipe fail with EPIPE, and beyond the file-size limit
-    // with EFBIG, instead of killing the process: an output failure.
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, nullptr);
-    sigaction(SIGXFSZ, &ignore, nullptr);
+    ignoreWriteSignals();
     // Without the notes the signals keep their default actions: the run
     // still ends, only without "*Break*" or putting the terminal back.
     const SignalNotes notes(

@@ -14,11 +14,7 @@ namespace lifeexp {
 namespace {
 
 // A key or a header field as a message quotes it: enough of it to find it by.
-std::string quotedKey(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown) return quotedForTerminal(text);
-    return quotedForTerminal(text.substr(0, kShown)) + "...";
-}
+std::string quotedKey(std::string_view text) { return quotedBeginning(text, 40); }
 
 std::string tooLong() { return "longer than " + std::to_string(kMaxRowBytes) + " bytes"; }
 
@@ -28,21 +24,22 @@ bool hasLineEnd(std::string_view answer) {
 
 }  // namespace
 
-bool ByteInput::fill() {
-    if (ended_) return false;
+std::size_t ByteInput::readInto(char* at, std::size_t room) {
+    if (ended_) return 0;
     for (;;) {
-        const ssize_t n = read(fd_, buffer_.get(), kSize);
+        const ssize_t n = read(fd_, at, room);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) error_ = errno;
-            ended_ = true;
-            next_ = size_ = 0;
-            return false;
-        }
-        next_ = 0;
-        size_ = static_cast<std::size_t>(n);
-        return true;
+        if (n > 0) return static_cast<std::size_t>(n);
+        if (n < 0) error_ = errno;
+        ended_ = true;
+        return 0;
     }
+}
+
+bool ByteInput::fill() {
+    next_ = 0;
+    size_ = readInto(buffer_.get(), kSize);
+    return size_ > 0;
 }
 
 void ByteInput::skip(std::string_view prefix) {
@@ -52,15 +49,7 @@ void ByteInput::skip(std::string_view prefix) {
         const std::size_t left = size_ - next_;
         std::memmove(buffer_.get(), buffer_.get() + next_, left);
         next_ = 0;
-        size_ = left;
-        const ssize_t n = read(fd_, buffer_.get() + size_, kSize - size_);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) error_ = errno;
-            ended_ = true;
-            break;
-        }
-        size_ += static_cast<std::size_t>(n);
+        size_ = left + readInto(buffer_.get() + left, kSize - left);
     }
     if (std::string_view(buffer_.get() + next_, size_ - next_).starts_with(prefix)) {
         next_ += prefix.size();

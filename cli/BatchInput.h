@@ -58,8 +58,11 @@ public:
 
 private:
     static constexpr std::size_t kSize = 64 * 1024;
-    // Reads more after what is left unread; false at the end.
+    // Reads the next bytes in place of those all taken; false at the end.
     bool fill();
+    // Reads what the descriptor gives next, up to `room` bytes at `at`; 0 at
+    // its end or after a read error (kept).
+    std::size_t readInto(char* at, std::size_t room);
 
     int fd_;
     std::unique_ptr<char[]> buffer_;
