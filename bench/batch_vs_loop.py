@@ -15,9 +15,10 @@ are checked against the batch's for the same rows. Times are the median of
 --rounds rounds (5 unless given), batch and loop interleaved.
 
 Peak memory is the peak resident set of the batch (the kernel's VmHWM,
-read while it waits for more input on a pipe), in KiB: on 1,000 and on
-100,000 rows, and on a table whose one row is an endless line of 1 MiB and
-of 100 MiB; flat means the same figure for each pair.
+read while it waits for more input on a pipe), in KiB, the median of 5
+runs: on 1,000 and on 100,000 rows, and on a table whose one row is an
+endless line of 1 MiB and of 100 MiB; flat means the same figure for each
+pair.
 """
 
 import argparse
@@ -35,6 +36,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOAL = 10.0  # the batch at least this many times faster than the loop
+PEAK_RUNS = 5
 
 
 def questions(binary):
@@ -115,6 +117,12 @@ def batch_peak(binary, chunks):
     return peak
 
 
+def median_peak(binary, chunks):
+    """The median of a few peaks: where the pages fall changes from run to
+    run by up to a few hundred KiB."""
+    return int(statistics.median(batch_peak(binary, chunks) for _ in range(PEAK_RUNS)))
+
+
 def table_chunks(asked, rows):
     yield (",".join(name for _, name, _ in asked) + "\n").encode()
     for row in rows:
@@ -177,12 +185,13 @@ def main():
         print(f"  loop / batch              {loop_s / batch_s:8.1f}x  goal >= {GOAL:g}x: "
               f"{'met' if loop_s / batch_s >= GOAL else 'NOT met'}")
 
-        print("peak resident set of --batch=- (VmHWM), KiB")
-        peaks = [batch_peak(binary, table_chunks(asked, respondents(asked, count, seed=count)))
-                 for count in (1_000, 100_000)]
+        print(f"peak resident set of --batch=- (VmHWM), KiB, median of {PEAK_RUNS} runs")
+        tables = {count: list(table_chunks(asked, respondents(asked, count, seed=count)))
+                  for count in (1_000, 100_000)}
+        peaks = [median_peak(binary, tables[count]) for count in (1_000, 100_000)]
         print(f"  1,000 rows {peaks[0]:7}   100,000 rows {peaks[1]:7}   "
               f"ratio {peaks[1] / peaks[0]:.2f}")
-        endless = [batch_peak(binary, [b"age\n"] + [b"4" * (1 << 20)] * mib + [b"\n19\n"])
+        endless = [median_peak(binary, [b"age\n"] + [b"4" * (1 << 20)] * mib + [b"\n19\n"])
                    for mib in (1, 100)]
         print(f"  a row of 1 MiB {endless[0]:7}   of 100 MiB {endless[1]:7}   "
               f"ratio {endless[1] / endless[0]:.2f}")
