@@ -27,7 +27,7 @@ std::string LineEntry::read() && {
 
 void LineEntry::placeCursorAt(std::size_t index) {
     // Most often (a character typed at the end) the cursor stands there
-    // already; that is told without dividing by the width.
+    // already, and the display is told of no move.
     const int offset = state_.startColumn + static_cast<int>(index);
     if ((screen_.row() - startRow()) * screen_.width() + screen_.column() == offset) return;
     const Cell at = cellOf(index);
