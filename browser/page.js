@@ -6,6 +6,9 @@
 //
 // The program calls Module.page (browser/Page.cpp). Tests and measurements
 // read window.lifeexp: the terminal, the run's state and counts.
+//
+// Emscripten's minifier (Debian's 3.1.6) reads this file and fails on
+// optional chaining and on destructuring: neither is used here.
 
 (function () {
   'use strict';
