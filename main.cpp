@@ -40,6 +40,7 @@
 #include "platform/PlainLineSession.h"
 #include "platform/RawMode.h"
 #include "platform/SignalNotes.h"
+#include "platform/StandardDescriptors.h"
 #include "platform/StreamDisplay.h"
 #include "platform/StreamKeySource.h"
 #include "platform/TerminalSession.h"
@@ -438,6 +439,7 @@ int lifeexpMain(int argc, char* argv[]) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    lifeexp::holdClosedStandardDescriptors();
     // Memory that runs out ends the run as a failed write does: one line, and
     // the terminal, if one was set, left as it was found on the way out.
     try {

@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""Standard input, output or error closed by the caller (`>&-`, `2>&-`,
+`<&-`): what would have been written there fails, or is lost, as on a
+closed descriptor, and never lands in a file that the program opens for
+the run (the transcript, the report).
+
+Usage: test_standard_streams.py PATH-TO-LIFEEXP
+"""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+import scripted
+
+CLOSED_OUTPUT = b"lifeexp: cannot write output: Bad file descriptor\n"
+
+
+def run_closed(fd, *arguments, stdin=b""):
+    """The program with descriptor `fd` closed, the other two on pipes (the
+    closed one's pipe is opened and then closed in the child)."""
+    process = subprocess.Popen([scripted.PROGRAM, *arguments], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                               preexec_fn=lambda: os.close(fd))
+    out, err = process.communicate(stdin, timeout=scripted.TIMEOUT)
+    return process.returncode, out, err
+
+
+class ClosedStreams(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp()
+        self.golden = scripted.Golden("man_40_heredity_example")
+
+    def tearDown(self):
+        for name in os.listdir(self.dir):
+            os.unlink(os.path.join(self.dir, name))
+        os.rmdir(self.dir)
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def test_closed_output_is_an_output_failure_never_the_transcript(self):
+        # The transcript opened where standard output was would get the
+        # screen twice, and the run would report success.
+        status, _, err = run_closed(1, "--transcript=" + self.path("t"), stdin=self.golden.input)
+        self.assertEqual((status, err), (1, CLOSED_OUTPUT))
+        transcript = scripted.read_bytes(self.path("t"))
+        self.assertTrue(self.golden.output.startswith(transcript))
+
+    def test_closed_output_leaves_no_report(self):
+        # The report's new file would get the screen, then the report after it.
+        status, _, err = run_closed(1, "--report=" + self.path("r"), stdin=self.golden.input)
+        self.assertEqual((status, err), (1, CLOSED_OUTPUT))
+        self.assertEqual(os.listdir(self.dir), [])
+
+    def test_closed_output_of_a_batch_is_an_output_failure(self):
+        # The table's own file taken for standard output is no usage error.
+        table = self.path("table.csv")
+        with open(table, "w") as f:
+            f.write("age,sex\n40,m\n")
+        status, _, err = run_closed(1, "--batch=" + table)
+        self.assertEqual((status, err), (1, CLOSED_OUTPUT))
+
+    def test_closed_error_stream_keeps_messages_out_of_the_transcript(self):
+        # --strict's line about the input that ended goes nowhere.
+        expected = scripted.run("--strict", stdin=b"40\n")
+        self.assertEqual(expected.returncode, 4)
+        self.assertNotEqual(expected.stderr, b"")
+        status, out, _ = run_closed(2, "--strict", "--transcript=" + self.path("t"),
+                                    stdin=b"40\n")
+        self.assertEqual((status, out), (4, expected.stdout))
+        self.assertEqual(scripted.read_bytes(self.path("t")), expected.stdout)
+
+    def test_closed_input_is_input_that_cannot_be_read(self):
+        status, out, err = run_closed(0, "--transcript=" + self.path("t"))
+        self.assertEqual((status, err), (1, b"lifeexp: cannot read input: Bad file descriptor\n"))
+        self.assertEqual(scripted.read_bytes(self.path("t")), out)
+
+
+if __name__ == "__main__":
+    scripted.main(__doc__)
