@@ -313,10 +313,15 @@ int runBatchFile(const Options& options) {
             if (fd != STDIN_FILENO) close(fd);
         }
     } closedAtReturn{fd};
-    // A table appended to the file it is read from would be read again.
-    if (sameWrittenFile(fileIdOf(fd), fileIdOf(STDOUT_FILENO))) {
-        return reportUsageError(
-            usageError("the table would be written to " + name + ", which it is read from"));
+    // A table, or the lines about bad rows, appended to the file they are
+    // read from would be read again as rows: without end, when those rows
+    // are bad.
+    for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (sameWrittenFile(fileIdOf(fd), fileIdOf(stream))) {
+            const char* what = stream == STDOUT_FILENO ? "the table" : "the messages";
+            return reportUsageError(usageError(std::string(what) + " would be written to " + name +
+                                               ", which it is read from"));
+        }
     }
     BatchInput input(fd);
     if (const std::optional<std::string> problem = input.start()) {

@@ -2,12 +2,14 @@
 """Standard input, output or error closed by the caller (`>&-`, `2>&-`,
 `<&-`): what would have been written there fails, or is lost, as on a
 closed descriptor, and never lands in a file that the program opens for
-the run (the transcript, the report).
+the run (the transcript, the report). Standard error appended to the
+table that --batch reads: a usage error, not rows read back without end.
 
 Usage: test_standard_streams.py PATH-TO-LIFEEXP
 """
 
 import os
+import resource
 import subprocess
 import tempfile
 import unittest
@@ -76,6 +78,31 @@ class ClosedStreams(unittest.TestCase):
         status, out, err = run_closed(0, "--transcript=" + self.path("t"))
         self.assertEqual((status, err), (1, b"lifeexp: cannot read input: Bad file descriptor\n"))
         self.assertEqual(scripted.read_bytes(self.path("t")), out)
+
+
+class ErrorStreamIsTheTable(unittest.TestCase):
+    def test_messages_appended_to_the_table_are_a_usage_error(self):
+        # Each bad row's line would be read back as another bad row. Under a
+        # file-size limit, so that a program that loops stops at 1 MiB.
+        def limited():
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 20, 1 << 20))
+
+        with tempfile.TemporaryDirectory() as directory:
+            table = os.path.join(directory, "table.csv")
+            for argument, stdin in (("--batch=" + table, os.devnull), ("--batch=-", table)):
+                with self.subTest(argument=argument):
+                    with open(table, "wb") as f:
+                        f.write(b"age,sex\n40\n")
+                    with open(table, "ab") as err, open(stdin, "rb") as inp:
+                        result = subprocess.run([scripted.PROGRAM, argument], stdin=inp,
+                                                stdout=subprocess.PIPE, stderr=err,
+                                                preexec_fn=limited, timeout=scripted.TIMEOUT)
+                    name = table if stdin == os.devnull else "standard input"
+                    self.assertEqual((result.returncode, result.stdout), (2, b""))
+                    self.assertEqual(scripted.read_bytes(table).decode(),
+                                     f"age,sex\n40\nlifeexp: the messages would be written to "
+                                     f"{name}, which it is read from\n"
+                                     "Try 'lifeexp --help' for more information.\n")
 
 
 if __name__ == "__main__":
