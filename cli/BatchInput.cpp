@@ -63,7 +63,9 @@ std::optional<std::string> BatchInput::start() {
         return std::nullopt;
     }
     Record header;
-    if (!nextCsvRecord(header)) return std::nullopt;  // no header and no rows
+    // A header too long to be one is given up at the bound: read to its end,
+    // an endless line (/dev/zero) would never be refused.
+    if (!nextCsvRecord(header, false)) return std::nullopt;  // no header and no rows
     if (header.problem) return "header: " + *header.problem;
     for (std::size_t i = 0; i < header.fields.size(); ++i) {
         const std::optional<NamedQuestion> question = findQuestion(header.fields[i].text);
@@ -80,7 +82,7 @@ bool BatchInput::next(Respondent& respondent) {
     respondent = Respondent{};
     if (form_ == Form::Csv) {
         Record record;
-        if (columns_.empty() || !nextCsvRecord(record)) return false;
+        if (columns_.empty() || !nextCsvRecord(record, true)) return false;
         respondent.row = ++rows_;
         csvRespondent(record, respondent);
         return true;
@@ -97,16 +99,16 @@ bool BatchInput::next(Respondent& respondent) {
     return true;
 }
 
-bool BatchInput::nextCsvRecord(Record& record) {
+bool BatchInput::nextCsvRecord(Record& record, bool readPastBound) {
     for (;;) {
-        if (!readCsvRecord(record)) return false;
+        if (!readCsvRecord(record, readPastBound)) return false;
         const bool blank = record.fields.size() == 1 && !record.fields[0].quoted &&
                            record.fields[0].text.empty() && !record.problem;
         if (!blank) return true;
     }
 }
 
-bool BatchInput::readCsvRecord(Record& record) {
+bool BatchInput::readCsvRecord(Record& record, bool readPastBound) {
     record.fields.clear();
     record.problem.reset();
     int c = bytes_.get();
@@ -136,7 +138,10 @@ bool BatchInput::readCsvRecord(Record& record) {
             return true;
         }
         const char byte = static_cast<char>(c);
-        if (++size == kMaxRowBytes + 1) record.problem = tooLong();
+        if (++size == kMaxRowBytes + 1) {
+            record.problem = tooLong();
+            if (!readPastBound) return true;
+        }
         switch (state) {
             case State::FieldStart:
                 if (byte == '"') {

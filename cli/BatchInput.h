@@ -100,10 +100,12 @@ private:
         std::optional<std::string> problem;
     };
 
-    // The next CSV record that is not a blank line; false at the end.
-    bool nextCsvRecord(Record& record);
+    // The next CSV record that is not a blank line; false at the end. One
+    // longer than kMaxRowBytes is read to its end when `readPastBound`, so
+    // that the next record follows; else left there.
+    bool nextCsvRecord(Record& record, bool readPastBound);
     // One CSV record, possibly a blank line; false at the end.
-    bool readCsvRecord(Record& record);
+    bool readCsvRecord(Record& record, bool readPastBound);
     // The next line that is not blank, without its line end; false at the end.
     bool nextLine(std::string& line, bool& tooLong);
     void csvRespondent(Record& record, Respondent& respondent) const;
