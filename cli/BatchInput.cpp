@@ -1,12 +1,12 @@
 #include "cli/BatchInput.h"
 
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #include "cli/Shown.h"
+#include "platform/WaitingRead.h"
 #include "questionnaire/Questions.h"
 
 namespace lifeexp {
@@ -26,14 +26,11 @@ bool hasLineEnd(std::string_view answer) {
 
 std::size_t ByteInput::readInto(char* at, std::size_t room) {
     if (ended_) return 0;
-    for (;;) {
-        const ssize_t n = read(fd_, at, room);
-        if (n < 0 && errno == EINTR) continue;
-        if (n > 0) return static_cast<std::size_t>(n);
-        if (n < 0) error_ = errno;
-        ended_ = true;
-        return 0;
-    }
+    const ssize_t n = waitingRead(fd_, at, room);
+    if (n > 0) return static_cast<std::size_t>(n);
+    if (n < 0) error_ = errno;
+    ended_ = true;
+    return 0;
 }
 
 bool ByteInput::fill() {

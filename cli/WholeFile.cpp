@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "cli/SameFile.h"
+#include "platform/WaitingRead.h"
 
 namespace lifeexp {
 
@@ -75,8 +76,7 @@ std::string hiddenName(const std::string& target, int attempt) {
 int readPieces(int fd, const std::function<bool(std::string_view)>& take) {
     char buffer[65536];
     for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
+        const ssize_t n = waitingRead(fd, buffer, sizeof buffer);
         if (n < 0) return errno;
         if (n == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(n)))) return 0;
     }

@@ -4,14 +4,18 @@
 closed descriptor, and never lands in a file that the program opens for
 the run (the transcript, the report). Standard error appended to the
 table that --batch reads: a usage error, not rows read back without end.
+Standard input left non-blocking by the caller: waited on, as a blocking
+one is, on every path that reads it.
 
 Usage: test_standard_streams.py PATH-TO-LIFEEXP
 """
 
+import fcntl
 import os
 import resource
 import subprocess
 import tempfile
+import time
 import unittest
 
 import scripted
@@ -103,6 +107,45 @@ class ErrorStreamIsTheTable(unittest.TestCase):
                                      f"age,sex\n40\nlifeexp: the messages would be written to "
                                      f"{name}, which it is read from\n"
                                      "Try 'lifeexp --help' for more information.\n")
+
+
+def sleeping_or_gone(pid):
+    """Whether the process waits in the kernel (for input) or has ended."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] in "SZ"
+    except FileNotFoundError:
+        return True
+
+
+class NonBlockingInput(unittest.TestCase):
+    def test_input_that_is_not_there_yet_is_waited_for(self):
+        golden = scripted.Golden("man_41_checkup")
+        answers = ("age=41\nsex=m\n").encode()
+        table = b"age,sex\n41,m\n"
+        cases = [(["-q"], golden.input, b"68.9\n"),
+                 (["--answers=-", "--report=-", "-q"], answers, b'"answer": "m"'),
+                 (["--batch=-"], table, b"\n1,end-of-input,71.9,")]
+        for arguments, stdin, expected in cases:
+            with self.subTest(arguments=arguments):
+                reading, writing = os.pipe()
+                fcntl.fcntl(reading, fcntl.F_SETFL,
+                            fcntl.fcntl(reading, fcntl.F_GETFL) | os.O_NONBLOCK)
+                process = subprocess.Popen([scripted.PROGRAM, *arguments], stdin=reading,
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                os.close(reading)
+                # The input comes once the program has found none and waits.
+                deadline = time.monotonic() + scripted.TIMEOUT
+                while not sleeping_or_gone(process.pid) and time.monotonic() < deadline:
+                    time.sleep(0.01)
+                try:
+                    os.write(writing, stdin)
+                except BrokenPipeError:
+                    pass  # the program has gone: its status and message tell why
+                os.close(writing)
+                out, err = process.communicate(timeout=scripted.TIMEOUT)
+                self.assertEqual((process.returncode, err), (0, b""))
+                self.assertIn(expected, out)
 
 
 if __name__ == "__main__":
