@@ -2,7 +2,7 @@
 #   -P ManualPage.cmake
 # The manual page as HTML (mandoc -T html) for the page to link to, under
 # the page's own content security policy, copied from index.html, so that
-# the two cannot differ; with a link back to the questionnaire.
+# the two cannot differ; with a link to the questionnaire.
 execute_process(COMMAND ${MANDOC} -T html ${MAN} OUTPUT_VARIABLE html
                 COMMAND_ERROR_IS_FATAL ANY)
 file(READ ${PAGE} page)
@@ -18,6 +18,6 @@ string(REPLACE "<html>" "<html lang=\"en\">" html "${html}")
 string(REPLACE "<meta charset=\"utf-8\"/>"
        "<meta charset=\"utf-8\"/>\n  ${policy}\n  <meta name=\"referrer\" content=\"no-referrer\">\n  <meta name=\"color-scheme\" content=\"light dark\">"
        html "${html}")
-string(REPLACE "<body>" "<body>\n<p><a href=\"index.html\">Back to the questionnaire</a></p>" html
+string(REPLACE "<body>" "<body>\n<p><a href=\"index.html\">The questionnaire</a></p>" html
        "${html}")
 file(WRITE ${TO} "${html}")

@@ -815,23 +815,42 @@ test('a whole run at 1280, 768 and 390 pixels: the part being asked, the result,
        }
      });
 
-// The manual as a page of its own beside the questionnaire, under the same
-// policy: it loads nothing but itself and can send nothing.
-test('the manual\'s page: linked from the page, under the same policy, loading nothing else',
+// The manual as a page of its own beside the questionnaire, in a tab of
+// its own so that a run in progress stays, under the same policy: it loads
+// nothing but itself and can send nothing.
+test('the manual\'s page: opened beside the run, under the same policy, loading nothing else',
      async () => {
-       const policy = (html) => html.match(/<meta http-equiv="Content-Security-Policy"[^>]*>/)[0];
+       const policy = (html) => html.match(/<meta http-equiv="Content-Security-Policy"[^>]*>/)?.[0];
        const manual = fs.readFileSync(path.join(PAGE_DIR, 'lifeexp.1.html'), 'utf8');
+       assert.ok(policy(manual), 'the manual\'s page has a policy');
        assert.equal(policy(manual), policy(fs.readFileSync(path.join(PAGE_DIR, 'index.html'), 'utf8')));
        await withTab(async (tab) => {
          const run = await tab.load(PAGE_URL);
-         run.requests.length = 0;
-         await Promise.all([tab.page.waitForNavigation(), tab.page.click('a[href="lifeexp.1.html"]')]);
-         assert.equal(await tab.page.title(), 'LIFEEXP(1)');
-         assert.ok((await tab.page.$eval('body', (e) => e.textContent)).includes('--transcript'));
-         await tab.page.evaluate(() => fetch('/sent?by=fetch').catch(() => {}));
-         await tab.page.waitForFunction(() => window.policyViolations.length > 0, {timeout: 5000});
-         assert.deepEqual(run.requests.map((url) => path.basename(fileURLToPath(url))), ['lifeexp.1.html']);
-         assert.deepEqual(run.problems.filter((p) => !p.includes('Content Security Policy')), []);
+         await run.type(['70\r']);
+         await run.settled();
+         const requests = [];
+         const [manualTab] = await Promise.all([
+           new Promise((resolve) => tab.page.once('popup', (popup) => {
+             popup.on('request', (request) => requests.push(request.url()));
+             resolve(popup);
+           })),
+           tab.page.click('a[href="lifeexp.1.html"]'),
+         ]);
+         // Polled on a timer: a tab in the background draws no frames.
+         await manualTab.waitForFunction(() => document.readyState === 'complete',
+                                         {timeout: 5000, polling: 50});
+         assert.equal(await manualTab.title(), 'LIFEEXP(1)');
+         assert.ok((await manualTab.$eval('body', (e) => e.textContent)).includes('--transcript'));
+         const refused = await manualTab.evaluate(() => new Promise((resolve) => {
+           document.addEventListener('securitypolicyviolation', (e) => resolve(e.violatedDirective));
+           fetch('/sent?by=fetch').catch((e) => setTimeout(() => resolve(`not reported: ${e}`), 1000));
+         }));
+         assert.equal(refused, 'connect-src');
+         assert.deepEqual(requests.filter((url) => !url.endsWith('/lifeexp.1.html')), []);
+         // The run is where it was.
+         await tab.page.bringToFront();
+         assert.ok((await run.screen()).rows.includes(`${kAgePrompt}70`));
+         await assertClean(run);
        });
      });
 
