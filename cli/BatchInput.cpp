@@ -1,6 +1,5 @@
 #include "cli/BatchInput.h"
 
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
