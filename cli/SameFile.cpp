@@ -23,7 +23,8 @@ std::string directoryOf(const std::string& path) {
 }
 
 FileId idOf(const struct stat& status, std::string name) {
-    return {status.st_dev, status.st_ino, std::move(name), S_ISREG(status.st_mode)};
+    return {status.st_dev, status.st_ino, std::move(name), S_ISREG(status.st_mode),
+            S_ISFIFO(status.st_mode)};
 }
 
 }  // namespace
@@ -76,14 +77,14 @@ std::optional<std::string> outputClash(const std::string& reportPath,
         fileIdOf(STDIN_FILENO),
         answersPath.empty() || answersPath == "-" ? std::nullopt : fileIdOf(answersPath)};
     for (const std::optional<FileId>& input : inputs) {
-        if (sameWrittenFile(report, input)) {
-            return shownBytes(reportPath) +
-                   ": input file is output file (the report would "
-                   "replace it)";
+        const bool pipe = input && input->pipe;
+        if (writesIntoInput(report, input)) {
+            return shownBytes(reportPath) + ": input file is output file (" +
+                   (pipe ? "a pipe the run reads" : "the report would replace it") + ")";
         }
-        if (sameWrittenFile(transcript, input)) {
-            return shownBytes(transcriptPath) +
-                   ": input file is output file (the transcript would empty it)";
+        if (writesIntoInput(transcript, input)) {
+            return shownBytes(transcriptPath) + ": input file is output file (" +
+                   (pipe ? "a pipe the run reads" : "the transcript would empty it") + ")";
         }
     }
     if (sameWrittenFile(report, transcript)) {
@@ -111,6 +112,10 @@ int streamNamed(const std::string& path) {
 bool sameWrittenFile(const std::optional<FileId>& a, const std::optional<FileId>& b) {
     if (!a || !b || !(*a == *b)) return false;
     return a->regular || !a->name.empty();
+}
+
+bool writesIntoInput(const std::optional<FileId>& output, const std::optional<FileId>& input) {
+    return sameWrittenFile(output, input) || (output && input && output->pipe && *output == *input);
 }
 
 }  // namespace lifeexp

@@ -17,6 +17,7 @@ struct FileId {
     ino_t inode = 0;
     std::string name;  // for a file not made yet: its name in that directory
     bool regular = false;
+    bool pipe = false;  // a FIFO, or a pipe that a descriptor is
 
     friend bool operator==(const FileId&, const FileId&) = default;
 };
@@ -40,6 +41,11 @@ std::optional<FileId> fileIdOf(int fd);
 // regular file, or a file not made yet; a device or a pipe is written as it
 // is and destroys nothing.
 bool sameWrittenFile(const std::optional<FileId>& a, const std::optional<FileId>& b);
+
+// Whether writing `output` would change what is read from `input`: one file
+// that writing destroys, or one pipe, whose bytes the run would read back
+// as its own answers (or never see again).
+bool writesIntoInput(const std::optional<FileId>& output, const std::optional<FileId>& input);
 
 // The problem, when an output of the run would destroy one of its inputs
 // (standard input, the answers file) or the other output, or the transcript

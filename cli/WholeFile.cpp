@@ -91,6 +91,13 @@ std::string WholeFile::open(const std::string& path) {
     if (followed.error != 0) return reason(followed.error);
     target_ = followed.path;
     exists_ = stat(target_.c_str(), &existing_) == 0;
+    if (!exists_ && errno == ENOENT && stat(path.c_str(), &existing_) == 0) {
+        // A link that the kernel follows to a file with no path: /dev/fd/N
+        // of a pipe, as the shell's >(command) gives. It is there, under the
+        // name given.
+        target_ = path;
+        exists_ = true;
+    }
     if (!exists_ && errno != ENOENT) return reason(errno);
     if (exists_ && S_ISDIR(existing_.st_mode)) return reason(EISDIR);
     // Replacing a file is writing it: one that may not be written is not

@@ -588,6 +588,42 @@ class Writing(unittest.TestCase):
                                     timeout=scripted.TIMEOUT)
             self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
 
+    def test_a_pipe_named_by_its_descriptor_is_written_as_it_is(self):
+        """--report=>(command): /dev/fd/N of a pipe, a link that no path
+        follows, is written through the name given."""
+        reading, writing = os.pipe()
+        try:
+            process = subprocess.Popen([scripted.PROGRAM, f"--report=/dev/fd/{writing}", "-q"],
+                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE, pass_fds=(writing,))
+            os.close(writing)
+            writing = -1
+            out, err = process.communicate(self.golden.input, timeout=scripted.TIMEOUT)
+            with open(reading, "rb", closefd=False) as pipe:
+                written = pipe.read()
+        finally:
+            os.close(reading)
+            if writing >= 0:
+                os.close(writing)
+        self.assertEqual((process.returncode, out, err), (0, b"72.3\n", b""))
+        self.assertEqual(scripted.load_report(written, "through a pipe")["final"], "72.3")
+
+    def test_an_output_into_the_pipe_the_run_reads_is_a_usage_error(self):
+        """Standard input a pipe, named as an output: the transcript's rows
+        would be read back as answers, and a report would be lost in it."""
+        message = "input file is output file (a pipe the run reads)"
+        for argument in ("--transcript=/dev/stdin", "--report=/proc/self/fd/0"):
+            with self.subTest(argument=argument):
+                result = scripted.run(argument, "-q", stdin=b"40\n")
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode(),
+                                 f"lifeexp: {argument.split('=')[1]}: {message}\n"
+                                 "Try 'lifeexp --help' for more information.\n")
+        # A pipe that is the output alone is written as it is.
+        result = scripted.run("-q", "--transcript=/dev/stdout", stdin=b"40\nm\n")
+        self.assertEqual(result.returncode, 0)
+        self.assertIn(b"Your base life expectancy is", result.stdout)
+
     def test_to_standard_output_after_the_run(self):
         result = self.run_with("-")
         self.assertEqual(result.returncode, 0)
