@@ -314,10 +314,11 @@ int runBatchFile(const Options& options) {
         }
     } closedAtReturn{fd};
     // A table, or the lines about bad rows, appended to the file they are
-    // read from would be read again as rows: without end, when those rows
-    // are bad.
+    // read from (or written into the pipe they are read from, as
+    // 2>/dev/stdin does) would be read again as rows: without end, when
+    // those rows are bad.
     for (const int stream : {STDOUT_FILENO, STDERR_FILENO}) {
-        if (sameWrittenFile(fileIdOf(fd), fileIdOf(stream))) {
+        if (writesIntoInput(fileIdOf(stream), fileIdOf(fd))) {
             const char* what = stream == STDOUT_FILENO ? "the table" : "the messages";
             return reportUsageError(usageError(std::string(what) + " would be written to " + name +
                                                ", which it is read from"));

@@ -2,8 +2,9 @@
 """Standard input, output or error closed by the caller (`>&-`, `2>&-`,
 `<&-`): what would have been written there fails, or is lost, as on a
 closed descriptor, and never lands in a file that the program opens for
-the run (the transcript, the report). Standard error appended to the
-table that --batch reads: a usage error, not rows read back without end.
+the run (the transcript, the report). Standard output or error appended
+to the table that --batch reads, or written into the pipe it comes
+through: a usage error, not rows read back without end.
 Standard input left non-blocking by the caller: waited on, as a blocking
 one is, on every path that reads it.
 
@@ -23,13 +24,24 @@ import scripted
 CLOSED_OUTPUT = b"lifeexp: cannot write output: Bad file descriptor\n"
 
 
+def finish(process, stdin=None):
+    """Standard output and error of `process`, which is killed when it does
+    not end in time: no test leaves it running."""
+    try:
+        return process.communicate(stdin, timeout=scripted.TIMEOUT)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+        raise
+
+
 def run_closed(fd, *arguments, stdin=b""):
     """The program with descriptor `fd` closed, the other two on pipes (the
     closed one's pipe is opened and then closed in the child)."""
     process = subprocess.Popen([scripted.PROGRAM, *arguments], stdin=subprocess.PIPE,
                                stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                                preexec_fn=lambda: os.close(fd))
-    out, err = process.communicate(stdin, timeout=scripted.TIMEOUT)
+    out, err = finish(process, stdin)
     return process.returncode, out, err
 
 
@@ -108,6 +120,29 @@ class ErrorStreamIsTheTable(unittest.TestCase):
                                      f"{name}, which it is read from\n"
                                      "Try 'lifeexp --help' for more information.\n")
 
+    def test_a_stream_into_the_pipe_of_the_table_is_a_usage_error(self):
+        # `2>/dev/stdin` (or 1>) on a pipe: the write end of the pipe the
+        # table comes through; each line written would come back as a row.
+        for stream in ("stdout", "stderr"):
+            with self.subTest(stream=stream):
+                reading, writing = os.pipe()
+                os.write(writing, b"age,sex\n40\n")
+                streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE, stream: writing}
+                try:
+                    process = subprocess.Popen([scripted.PROGRAM, "--batch=-"], stdin=reading,
+                                               **streams)
+                finally:
+                    os.close(reading)
+                    os.close(writing)
+                out, err = finish(process)
+                self.assertEqual(process.returncode, 2)
+                if stream == "stdout":
+                    self.assertEqual(err.decode(), "lifeexp: the table would be written to "
+                                     "standard input, which it is read from\n"
+                                     "Try 'lifeexp --help' for more information.\n")
+                else:
+                    self.assertEqual(out, b"")
+
 
 def sleeping_or_gone(pid):
     """Whether the process waits in the kernel (for input) or has ended."""
@@ -143,7 +178,7 @@ class NonBlockingInput(unittest.TestCase):
                 except BrokenPipeError:
                     pass  # the program has gone: its status and message tell why
                 os.close(writing)
-                out, err = process.communicate(timeout=scripted.TIMEOUT)
+                out, err = finish(process)
                 self.assertEqual((process.returncode, err), (0, b""))
                 self.assertIn(expected, out)
 
