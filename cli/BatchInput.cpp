@@ -130,6 +130,9 @@ bool BatchInput::readCsvRecord(Record& record, bool readPastBound) {
         if (c < 0) {
             if (state == State::Quoted)
                 fail("a quoted field is not closed by the end of the input");
+            // The input's last line ended by a CR alone (a CR LF file cut
+            // before its LF) ends there, as in JSON Lines and answers files.
+            if (state == State::Unquoted && field.text.ends_with('\r')) field.text.pop_back();
             endField();
             return true;
         }
@@ -178,7 +181,7 @@ bool BatchInput::readCsvRecord(Record& record, bool readPastBound) {
                 } else if (byte == '\n') {
                     endField();
                     return true;
-                } else if (byte != '\r' || bytes_.peek() != '\n') {
+                } else if (byte != '\r' || (bytes_.peek() != '\n' && bytes_.peek() >= 0)) {
                     fail("text after the closing double quote of a field");
                     keep(byte);
                     state = State::Unquoted;

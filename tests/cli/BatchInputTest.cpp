@@ -119,6 +119,14 @@ TEST(BatchInput, CsvRowsAcrossReadsOfAnySize) {
               (std::vector<std::string>{"1:140=41", "byte 10: expected , or } after a value"}));
 }
 
+TEST(BatchInput, AFinalCarriageReturnAloneEndsTheLastRow) {
+    const std::vector<std::string> one = {"1:140=41 2:170=m"};
+    for (const char* table :
+         {"age,sex\r\n41,m\r", "age,sex\r\n41,\"m\"\r", "{\"age\": 41, \"sex\": \"m\"}\r"}) {
+        EXPECT_EQ(respondentsOf(table, 3), one) << table;
+    }
+}
+
 TEST(BatchInput, TheTablesPartColumnsNameThePartsOfTheQuestionnaire) {
     // A run to the estimate, which prints every part's heading.
     std::vector<AnswerLine> answers;
