@@ -10,7 +10,10 @@ import subprocess
 import time
 
 PROMPT = "What is your age in years? "  # 27 cells: the entry starts in column 27
-TIMEOUT = 10.0
+# How long a case waits for what it expects before it fails. Only a failing
+# case waits it out; on a loaded two-core CI machine with the suite running in
+# parallel, starting a job in a new tmux pane has taken over 10 s.
+TIMEOUT = 30.0
 
 
 # The terminal's controls as the transcripts write them: <left 5> for
