@@ -72,6 +72,12 @@ class ClosedStreams(unittest.TestCase):
         self.assertEqual((status, err), (1, CLOSED_OUTPUT))
         self.assertEqual(os.listdir(self.dir), [])
 
+    def test_closed_output_is_no_file_that_an_option_names(self):
+        # The run writes nothing to standard output (-q, no estimate), and
+        # its report goes to /dev/null, which the closed output is not.
+        status, _, err = run_closed(1, "-q", "--report=/dev/null", stdin=b"40\n")
+        self.assertEqual((status, err), (0, b""))
+
     def test_closed_output_of_a_batch_is_an_output_failure(self):
         # The table's own file taken for standard output is no usage error.
         table = self.path("table.csv")
