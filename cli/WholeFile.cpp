@@ -84,6 +84,7 @@ int readPieces(int fd, const std::function<bool(std::string_view)>& take) {
 
 WholeFile::~WholeFile() {
     if (unnamed_ >= 0) close(unnamed_);
+    if (device_ >= 0) close(device_);
 }
 
 std::string WholeFile::open(const std::string& path) {
@@ -105,7 +106,15 @@ std::string WholeFile::open(const std::string& path) {
     if (exists_ && faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
         return reason(errno);
     }
-    if (exists_ && !S_ISREG(existing_.st_mode)) return {};  // written in place
+    if (exists_ && !S_ISREG(existing_.st_mode)) {
+        // Written in place. A device is opened now, so that one that cannot
+        // be (/dev/tty without a terminal) is found before the first
+        // question; a FIFO only when the report is ready, since opening it
+        // waits for its reader.
+        if (S_ISFIFO(existing_.st_mode)) return {};
+        device_ = ::open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        return device_ < 0 ? reason(errno) : std::string();
+    }
     const std::string directory = directoryOf(target_);
     const char* where = directory.empty() ? "." : directory.c_str();
     // (The unnamed file is named through its /proc/self/fd entry.)
@@ -123,6 +132,13 @@ std::string WholeFile::open(const std::string& path) {
 }
 
 std::string WholeFile::write(std::string_view text) {
+    if (device_ >= 0) {
+        const int error = writeAll(device_, text);
+        const int closed = close(device_) == 0 ? 0 : errno;
+        device_ = -1;
+        if (error != 0 || closed != 0) return reason(error != 0 ? error : closed);
+        return {};
+    }
     if (exists_ && !S_ISREG(existing_.st_mode)) return writeInPlace(target_, text);
     if (unnamed_ < 0) return replaceNamed(text);
     if (const int error = keepAttributes(unnamed_); error != 0) return reason(error);

@@ -52,6 +52,7 @@ private:
     bool exists_ = false;
     struct stat existing_ = {};
     int unnamed_ = -1;  // the O_TMPFILE file, where there is one
+    int device_ = -1;   // a device written in place, opened before the run
 };
 
 }  // namespace lifeexp

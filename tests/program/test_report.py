@@ -588,6 +588,15 @@ class Writing(unittest.TestCase):
                                     timeout=scripted.TIMEOUT)
             self.assertEqual((result.returncode, result.stderr), (0, b""), arguments)
 
+    def test_a_device_that_cannot_be_opened_is_found_before_the_run(self):
+        """/dev/tty in a session without a terminal (cron, a daemon)."""
+        result = subprocess.run([scripted.PROGRAM, "--report=/dev/tty"], input=self.golden.input,
+                                capture_output=True, start_new_session=True,
+                                timeout=scripted.TIMEOUT)
+        self.assertEqual((result.returncode, result.stdout), (1, b""))
+        self.assertEqual(result.stderr.decode(),
+                         "lifeexp: cannot write report /dev/tty: No such device or address\n")
+
     def test_a_pipe_named_by_its_descriptor_is_written_as_it_is(self):
         """--report=>(command): /dev/fd/N of a pipe, a link that no path
         follows, is written through the name given."""
