@@ -117,6 +117,14 @@ std::string WholeFile::open(const std::string& path) {
     }
     const std::string directory = directoryOf(target_);
     const char* where = directory.empty() ? "." : directory.c_str();
+    // In a sticky directory (/tmp) another user's file may be written but
+    // not replaced: the rename would fail only after the run.
+    struct stat place = {};
+    if (exists_ && stat(where, &place) == 0 && (place.st_mode & S_ISVTX) != 0 && geteuid() != 0 &&
+        existing_.st_uid != geteuid() && place.st_uid != geteuid()) {
+        return reason(EPERM) + " (another user's file, in a directory that lets only its owner " +
+               "replace it)";
+    }
     // (The unnamed file is named through its /proc/self/fd entry.)
     if (newFile_ == NewFile::UnnamedWherePossible && access("/proc/self/fd", X_OK) == 0) {
         unnamed_ = ::open(where, O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);

@@ -332,6 +332,33 @@ class Writing(unittest.TestCase):
         with open(path) as f:
             self.assertEqual(f.read(), "kept")
 
+    def test_another_users_file_in_a_sticky_directory_is_refused_before_the_run(self):
+        """As /tmp is: the file may be written, but only its owner (or the
+        directory's) may replace it; found before the first question, the
+        file kept and nothing left beside it."""
+        if os.geteuid() != 0:
+            self.skipTest("only root can make another user's file to try")
+        try:
+            nobody = pwd.getpwnam("nobody")
+        except KeyError:
+            self.skipTest("no user 'nobody' to run as")
+        os.chmod(self.dir, 0o755)
+        program = shutil.copy(scripted.PROGRAM, os.path.join(self.dir, "lifeexp"))
+        sticky = os.path.join(self.dir, "sticky")
+        os.mkdir(sticky)
+        os.chmod(sticky, 0o1777)
+        path = os.path.join(sticky, "r.json")
+        with open(path, "w") as f:
+            f.write("kept")
+        os.chmod(path, 0o666)
+        result = self.run_as(path, program=program, user=nobody.pw_uid, group=nobody.pw_gid,
+                             extra_groups=[])
+        self.assert_refused(result, path, "Operation not permitted (another user's file, in a "
+                            "directory that lets only its owner replace it)")
+        self.assertEqual(os.listdir(sticky), ["r.json"])
+        with open(path) as f:
+            self.assertEqual(f.read(), "kept")
+
     def test_a_write_that_fails_leaves_the_old_file_and_no_other(self):
         """Whole or not at all: a write cut short (a file size limit of 1000
         bytes, its signal ignored, so that write() fails with EFBIG) leaves
