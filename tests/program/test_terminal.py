@@ -105,7 +105,13 @@ def run_job(directory, program):
         os.setpgid(0, 0)
         take_terminal()
         os.execv(program, [program])
-    os.setpgid(pid, pid)
+    try:
+        # Set from both sides, as a shell does, so that the group exists
+        # whichever runs first; once the child has run the program, it is
+        # refused here (EACCES) and the child's own call has done it.
+        os.setpgid(pid, pid)
+    except PermissionError:
+        pass
     hung_up = []
 
     def pass_on_hang_up(*_):
@@ -470,7 +476,9 @@ class HangUp(unittest.TestCase):
                 return probe()
             wait_for("the program", step)
         read_until(lambda: output.endswith(b"\x1b[?25h"))
-        pid = int(read_text(os.path.join(d, "pid")))
+        # The runner writes the pid once it has forked; the program may have
+        # drawn its screen before that.
+        pid = int(wait_for("the program's pid", lambda: read_text(os.path.join(d, "pid"))))
         os.write(fd, b"\x1a")  # the terminal's suspend key
         read_until(lambda: process_state(pid) == "T")
         os.close(fd)
