@@ -203,8 +203,23 @@
     });
   }
 
-  function write(bytes) {
-    terminal.write(bytes);
+  // The program writes a whole burst at each key wait and at its end, and
+  // waits for the next key with it on screen: the terminal takes each write
+  // in at once, as it does the first write after a key (which is what a key
+  // wait's burst follows), so that the next frame shows it. Left to itself
+  // it would take a write in at its next turn of the event loop, after the
+  // frame in between. A write made while an earlier one is still being
+  // taken in waits its turn behind it, as always.
+  function takeInAtOnce() {
+    const core = terminal._core; // xterm.js 5.5 (pinned): its write queue
+    if (core && core._writeBuffer && typeof core._writeBuffer.handleUserInput === 'function') {
+      core._writeBuffer.handleUserInput();
+    }
+  }
+
+  function write(bytes, callback) {
+    takeInAtOnce();
+    terminal.write(bytes, callback);
   }
 
   // A turned phone or a resized window keeps the run's width: the type is
@@ -285,7 +300,7 @@
     const wait = ++state.keyWaits;
     // The write callback comes once the terminal has taken in all bytes so
     // far; they are on screen at its next render.
-    terminal.write('', () => {
+    write('', () => {
       if (wait !== state.keyWaits || pieces.length > 0) return;
       state.phase = 'awaiting-key';
       if (state.firstPromptAt === null) {
@@ -432,7 +447,7 @@
     terminal.options.disableStdin = true;
     terminal.options.cursorBlink = false;
     // Said once the terminal shows the run's last bytes.
-    terminal.write('', () => {
+    write('', () => {
       state.phase = 'ended';
       state.ending = ending;
       part.textContent = ending === 'estimate' ? 'All four parts answered.' :
@@ -479,11 +494,12 @@
   // (no connection of any kind, data: URLs included) before it falls back to
   // decoding; it is decoded straight away instead.
   //
-  // The page loads this file before the terminal's (xterm.js), so that the
-  // WebAssembly compiles while the terminal's script is read; the program
-  // starts once both are there.
+  // The page runs this file before the terminal's (xterm.js), both deferred,
+  // so that the WebAssembly compiles while the terminal's script is read;
+  // the program starts once both have run (the document is parsed before
+  // either runs, so the event is still to come).
   const terminalLoaded = new Promise((resolve) => {
-    if (document.readyState !== 'loading') {
+    if (document.readyState === 'complete') {
       resolve();
     } else {
       document.addEventListener('DOMContentLoaded', resolve, {once: true});
