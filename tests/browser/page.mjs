@@ -30,9 +30,9 @@ export class Tab {
   }
 
   static async #openIn(context) {
-    const downloads = fs.mkdtempSync(path.join(os.tmpdir(), 'lifeexp-downloads-'));
-    await context.setDownloadBehavior({policy: 'allow', downloadPath: downloads});
+    const downloads = new Downloads(fs.mkdtempSync(path.join(os.tmpdir(), 'lifeexp-downloads-')));
     const page = await context.newPage();
+    await downloads.allowIn(context, page);
     const tab = new Tab(context, page, downloads);
     // Each run loaded has the tab's events from its load on.
     page.on('request', (request) => tab.run?.requests.push(request.url()));
@@ -72,7 +72,77 @@ export class Tab {
 
   async close() {
     await this.context.close();
-    fs.rmSync(this.downloads, {recursive: true, force: true});
+    await this.downloads.close();
+  }
+}
+
+// A tab's downloads, into a folder of its own. A file is read once Chromium
+// has said that it is written whole, and how many bytes it wrote, rather
+// than as soon as its name is there: that it is renamed into place only
+// when complete is true of this Chromium, not promised by it.
+class Downloads {
+  constructor(dir) {
+    this.dir = dir;
+    this.session = null;
+    this.begun = null;
+    this.listener = null;
+    this.waiting = null; // for the download that comes next: {resolve, reject}
+  }
+
+  // The browser's own connection (not the tab's session) tells of the
+  // downloads of every tab: those begun in `page` are this tab's.
+  async allowIn(context, page) {
+    this.session = (await page.createCDPSession()).connection();
+    const ours = new Set();
+    this.begun = (event) => {
+      if (event.frameId === page.mainFrame()._id) ours.add(event.guid);
+    };
+    this.listener = (event) => {
+      if (!ours.has(event.guid) || this.waiting === null || event.state === 'inProgress') return;
+      ours.delete(event.guid);
+      const {resolve, reject} = this.waiting;
+      this.waiting = null;
+      if (event.state === 'completed') {
+        resolve(event.receivedBytes);
+      } else {
+        reject(new Error(`the download ended ${event.state}`));
+      }
+    };
+    this.session.on('Browser.downloadWillBegin', this.begun);
+    this.session.on('Browser.downloadProgress', this.listener);
+    await this.session.send('Browser.setDownloadBehavior', {
+      behavior: 'allow', downloadPath: this.dir, browserContextId: context.id, eventsEnabled: true,
+    });
+  }
+
+  // The bytes of the file `name` that `start` downloads, once written whole.
+  async take(name, start) {
+    const file = path.join(this.dir, name);
+    fs.rmSync(file, {force: true});
+    let timer = null;
+    const written = new Promise((resolve, reject) => {
+      this.waiting = {resolve, reject};
+      timer = setTimeout(() => reject(new Error(`${name} was not downloaded`)), kTimeout);
+    });
+    try {
+      await start();
+      const size = await written;
+      const bytes = fs.readFileSync(file);
+      if (bytes.length !== size) {
+        throw new Error(`${name} holds ${bytes.length} bytes where Chromium wrote ${size}`);
+      }
+      fs.rmSync(file);
+      return bytes;
+    } finally {
+      clearTimeout(timer);
+      this.waiting = null;
+    }
+  }
+
+  async close() {
+    this.session.off('Browser.downloadWillBegin', this.begun);
+    this.session.off('Browser.downloadProgress', this.listener);
+    fs.rmSync(this.dir, {recursive: true, force: true});
   }
 }
 
@@ -133,18 +203,7 @@ export class PageRun {
 
   // The page's "Save transcript": the file it downloads, as bytes.
   async saveTranscript() {
-    const file = path.join(this.downloads, kTranscriptName);
-    fs.rmSync(file, {force: true});
-    await this.page.click('#save');
-    const deadline = Date.now() + kTimeout;
-    // Chromium writes to a temporary name and renames it when complete.
-    while (!fs.existsSync(file)) {
-      if (Date.now() > deadline) throw new Error('the transcript was not downloaded');
-      await new Promise((resolve) => setTimeout(resolve, 20));
-    }
-    const bytes = fs.readFileSync(file);
-    fs.rmSync(file);
-    return bytes;
+    return this.downloads.take(kTranscriptName, () => this.page.click('#save'));
   }
 
   // Types `keys` one after the other: each a text, typed as typeText()
