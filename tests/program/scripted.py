@@ -4,6 +4,7 @@ main function that reports skipped tests to CTest."""
 
 import json
 import os
+import signal
 import subprocess
 import sys
 import unittest
@@ -92,10 +93,22 @@ class EveryReportIsValid(unittest.TestCase):
                 self.assertEqual(found, [])
 
 
+def default_signal_actions():
+    """The terminal's signals back to their default actions for the programs
+    the tests start, as a terminal window gives its shell. A script started
+    in the background of a non-interactive shell inherits SIGINT and SIGQUIT
+    ignored (nohup: SIGHUP), every program it runs would keep them ignored,
+    and the cases of Ctrl-C and hang-ups would test nothing but that."""
+    signal.signal(signal.SIGINT, signal.default_int_handler)
+    for name in ("SIGHUP", "SIGQUIT", "SIGTERM"):
+        signal.signal(getattr(signal, name), signal.SIG_DFL)
+
+
 def main(doc):
     """Runs the tests of the calling script; 77 (CTest's skip code) when some
     could not run here and the rest passed."""
     global PROGRAM
+    default_signal_actions()
     if len(sys.argv) < 2:
         sys.exit(doc)
     PROGRAM = os.path.abspath(sys.argv.pop(1))

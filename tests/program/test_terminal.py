@@ -610,6 +610,7 @@ class Transcript(unittest.TestCase):
 
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--job":
+        scripted.default_signal_actions()
         run_job(sys.argv[2], sys.argv[3])
         sys.exit(0)
     PROGRAM = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else None

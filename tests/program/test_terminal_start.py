@@ -21,6 +21,8 @@ import termios
 import time
 import unittest
 
+import scripted
+
 PROGRAM = None
 TIMEOUT = 10.0
 
@@ -107,4 +109,5 @@ if __name__ == "__main__":
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     PROGRAM = os.path.abspath(sys.argv.pop(1))
+    scripted.default_signal_actions()
     unittest.main(verbosity=2)
