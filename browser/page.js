@@ -494,21 +494,22 @@
   // (no connection of any kind, data: URLs included) before it falls back to
   // decoding; it is decoded straight away instead.
   //
-  // The page runs this file before the terminal's (xterm.js), both deferred,
-  // so that the WebAssembly compiles while the terminal's script is read;
-  // the program starts once both have run (the document is parsed before
-  // either runs, so the event is still to come).
-  const terminalLoaded = new Promise((resolve) => {
-    if (document.readyState === 'complete') {
-      resolve();
-    } else {
-      document.addEventListener('DOMContentLoaded', resolve, {once: true});
-    }
-  });
+  // The program starts once the terminal's script (xterm.js, deferred after
+  // this one) has run, in the same task: it is compiled and run up to its
+  // first key wait there and then, so that no frame comes in between and
+  // the page's first frame shows the terminal at its first prompt. (Chromium
+  // compiles a module of up to 8 MB on the spot; this one is under 200 KB.)
   Module.instantiateWasm = (imports, receiveInstance) => {
     /* global getBinary, wasmBinaryFile */
-    Promise.all([WebAssembly.instantiate(getBinary(wasmBinaryFile), imports), terminalLoaded])
-        .then((results) => receiveInstance(results[0].instance));
+    const start = () => {
+      const module = new WebAssembly.Module(getBinary(wasmBinaryFile));
+      receiveInstance(new WebAssembly.Instance(module, imports));
+    };
+    if (document.readyState === 'complete') {
+      start();
+    } else {
+      document.addEventListener('DOMContentLoaded', start, {once: true});
+    }
     return {};
   };
 })();
