@@ -160,6 +160,7 @@
       screenReaderMode: screenReaderWanted(),
     });
     terminal.open(host);
+    terminal.onRender(restartBlink);
     keepCursorStill(terminal);
     takeTextWithoutKeys(terminal.textarea);
     terminal.onData(receive);
@@ -178,6 +179,29 @@
       term.options.cursorBlink = false;
       return true;
     });
+  }
+
+  // The terminal would blink its cursor with a CSS animation, which has the
+  // browser draw 60 frames a second for as long as the page is open (and the
+  // frame that shows a key wait for its turn among them). Instead the page
+  // switches the animation off (index.html) and blinks the cursor itself,
+  // half a second on and half off as the animation did: a class on the
+  // terminal hides a blinking cursor, and the browser draws twice a second.
+  // Each render shows the cursor again, as the animation began again with
+  // each render, so that it stays on while keys come.
+  const kBlinkHalfPeriod = 500; // ms
+  let blinkTimer = 0;
+
+  function restartBlink() {
+    stopBlink();
+    if (terminal.options.cursorBlink) {
+      blinkTimer = setInterval(() => host.classList.toggle('cursor-off'), kBlinkHalfPeriod);
+    }
+  }
+
+  function stopBlink() {
+    clearInterval(blinkTimer);
+    host.classList.remove('cursor-off');
   }
 
   reducedMotion.addEventListener('change', () => {
@@ -446,6 +470,7 @@
   function runEnded(ending, estimate, stop) {
     terminal.options.disableStdin = true;
     terminal.options.cursorBlink = false;
+    stopBlink();
     // Said once the terminal shows the run's last bytes.
     write('', () => {
       state.phase = 'ended';

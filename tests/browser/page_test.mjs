@@ -752,6 +752,58 @@ test('colour schemes and reduced motion: the page light or dark, the terminal gr
   });
 });
 
+// The cursor blinks half a second on and half off, is on again at each
+// key, and stands still where motion is reduced; between the blinks the
+// idle page draws nothing (a CSS animation would have it draw every frame,
+// each with a style pass). Sampled every 50 ms over 1.5 s.
+test('the cursor blinks twice a second, on at each key, and the idle page draws nothing between',
+     async () => {
+       await withTab(async (tab) => {
+         for (const motion of ['no-preference', 'reduce']) {
+           await tab.page.emulateMediaFeatures([{name: 'prefers-reduced-motion', value: motion}]);
+           await withPage(PAGE_URL, {tab}, async (run) => {
+             const page = run.page;
+             await page.evaluate(() => {
+               window.cursorDrawn = () => {
+                 const cursor = document.querySelector('#terminal .xterm-rows .xterm-cursor');
+                 const style = getComputedStyle(cursor);
+                 return cursor.classList.contains('xterm-cursor-underline') ?
+                     style.borderBottomStyle !== 'hidden' : style.backgroundColor === 'rgb(170, 170, 170)';
+               };
+             });
+             const session = await page.createCDPSession();
+             await session.send('Performance.enable');
+             const stylePasses = async () => (await session.send('Performance.getMetrics')).metrics
+                 .find((m) => m.name === 'RecalcStyleCount').value;
+             const before = await stylePasses();
+             const seen = await page.evaluate(async () => {
+               const drawn = [];
+               for (let i = 0; i < 30; ++i) {
+                 drawn.push(window.cursorDrawn());
+                 await new Promise((resolve) => setTimeout(resolve, 50));
+               }
+               return drawn;
+             });
+             const passes = (await stylePasses()) - before;
+             if (motion === 'reduce') {
+               assert.ok(seen.every((on) => on), `still where motion is reduced: ${seen}`);
+               return;
+             }
+             // Runs of about 10 samples: on and off at least once each.
+             const changes = seen.filter((on, i) => i > 0 && on !== seen[i - 1]).length;
+             assert.ok(changes >= 2 && changes <= 5, `blinks: ${seen}`);
+             assert.ok(passes <= 10, `${passes} style passes in 1.5 s of blinking`);
+             await page.waitForFunction(() => !window.cursorDrawn(), {polling: 10});
+             await run.typeText('7');
+             assert.ok(await page.evaluate(async () => {
+               await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+               return window.cursorDrawn();
+             }), 'on after a key');
+           });
+         }
+       });
+     });
+
 // Printing prints the whole run, the transcript the page keeps: the same
 // text as the native --transcript, over as many pages as it takes.
 test('printing prints the whole transcript, not the terminal\'s last rows', async () => {
