@@ -41,7 +41,9 @@
     get terminal() { return terminal; },
     get columns() { return terminal ? terminal.cols : 0; },
     get fontSize() { return terminal ? terminal.options.fontSize : 0; },
-    phase: 'starting', // then 'running', 'awaiting-key' while a key wait has no input, 'ended'
+    // then 'running', 'awaiting-key' while a key wait has no input, 'ended';
+    // or 'cannot-run' where the browser cannot run the program
+    phase: 'starting',
     keyWaits: 0,
     bells: 0, // the sounds the program asked for
     sounds: [], // those played: {tone, start, end} on the audio clock, in seconds
@@ -514,6 +516,19 @@
     addTranscript, showPart, runEnded,
   };
 
+  // Said in place of the run where the browser cannot run the program.
+  function cannotRun(why) {
+    state.phase = 'cannot-run';
+    part.textContent = '';
+    result.textContent = `The questionnaire cannot run in this browser: ${why}.`;
+  }
+
+  // Some browsers switch WebAssembly off (iOS's Lockdown Mode, the strictest
+  // security settings of others); the program's loader stops at once then.
+  if (typeof WebAssembly !== 'object') {
+    cannotRun('it needs WebAssembly, which is switched off here');
+  }
+
   // The program's WebAssembly is inlined in this file as a data: URL. Left
   // to itself the loader would fetch() it, which the page's policy refuses
   // (no connection of any kind, data: URLs included) before it falls back to
@@ -527,8 +542,14 @@
   Module.instantiateWasm = (imports, receiveInstance) => {
     /* global getBinary, wasmBinaryFile */
     const start = () => {
-      const module = new WebAssembly.Module(getBinary(wasmBinaryFile));
-      receiveInstance(new WebAssembly.Instance(module, imports));
+      let instance = null;
+      try {
+        instance = new WebAssembly.Instance(new WebAssembly.Module(getBinary(wasmBinaryFile)), imports);
+      } catch (e) {
+        cannotRun(`the program did not load (${e.message})`);
+        return;
+      }
+      receiveInstance(instance);
     };
     if (document.readyState === 'complete') {
       start();

@@ -906,6 +906,37 @@ test('the manual\'s page: opened beside the run, under the same policy, loading 
        });
      });
 
+// Where the browser cannot run the program, the page says why in place of
+// the run: WebAssembly switched off (as iOS's Lockdown Mode does), or a
+// module the browser does not take.
+test('a browser that cannot run the program is told why, not shown an empty terminal',
+     async () => {
+       const cases = [
+         {name: 'no WebAssembly', setUp: () => { delete window.WebAssembly; },
+          says: 'it needs WebAssembly, which is switched off here'},
+         {name: 'the module refused',
+          setUp: () => {
+            WebAssembly.Module = function () { throw new WebAssembly.CompileError('refused'); };
+          },
+          says: 'the program did not load (refused)'},
+       ];
+       for (const {name, setUp, says} of cases) {
+         await withTab(async (tab) => {
+           await tab.page.evaluateOnNewDocument(setUp);
+           await tab.page.goto(PAGE_URL);
+           await tab.page.waitForFunction(() => window.lifeexp.phase === 'cannot-run', {timeout: 10000});
+           const shown = await tab.page.evaluate(() => ({
+             result: document.getElementById('result').textContent,
+             terminal: getComputedStyle(document.getElementById('terminal')).display,
+           }));
+           assert.deepEqual(shown, {
+             result: `The questionnaire cannot run in this browser: ${says}.`,
+             terminal: 'none',
+           }, name);
+         });
+       }
+     });
+
 test('the page shows the version that the native program\'s --version prints', async () => {
   const printed = execFileSync(PROGRAM, ['--version'], {encoding: 'utf8'});
   await withPage(PAGE_URL, {}, async (run) => {
