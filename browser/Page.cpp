@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstddef>
 
 // Each function hands over to page.js; the names there say the same.
@@ -14,7 +15,8 @@ EM_JS(void, lifeexp_write, (const char* bytes, int length), {
     Module.page.write(HEAPU8.slice(bytes, bytes + length));
 });
 EM_JS(int, lifeexp_input_size, (), { return Module.page.inputSize(); });
-EM_JS(void, lifeexp_take_input, (char* buffer), { HEAPU8.set(Module.page.takeInput(), buffer); });
+EM_JS(void, lifeexp_take_input, (char* buffer, int most),
+      { HEAPU8.set(Module.page.takeInput(most), buffer); });
 EM_ASYNC_JS(void, lifeexp_await_input, (), { await Module.page.awaitInput(); });
 EM_JS(void, lifeexp_sound, (int refusal), { Module.page.sound(refusal ? 'refusal' : 'bell'); });
 EM_JS(void, lifeexp_add_transcript, (const char* bytes, int length),
@@ -48,10 +50,11 @@ void openTerminal(int width) { lifeexp_open_terminal(width); }
 
 void write(std::string_view bytes) { lifeexp_write(bytes.data(), size(bytes)); }
 
-std::string takeInput() {
-    std::string piece(static_cast<std::size_t>(lifeexp_input_size()), '\0');
-    if (!piece.empty()) lifeexp_take_input(piece.data());
-    return piece;
+InputSlice takeInput(std::size_t most) {
+    const auto held = static_cast<std::size_t>(lifeexp_input_size());
+    InputSlice slice{std::string(std::min(held, most), '\0'), held > most};
+    if (!slice.bytes.empty()) lifeexp_take_input(slice.bytes.data(), size(slice.bytes));
+    return slice;
 }
 
 void awaitInput() { lifeexp_await_input(); }

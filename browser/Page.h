@@ -4,6 +4,7 @@
 // Each call goes straight to the page's JavaScript.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -23,10 +24,17 @@ void openTerminal(int width);
 // Shows the bytes in the terminal, as a terminal shows what it receives.
 void write(std::string_view bytes);
 
-// The oldest piece of input not yet taken, whole: the bytes the terminal
-// sent for one key, a paste, or what an on-screen keyboard entered at once.
-// Empty when there is none.
-std::string takeInput();
+// Input is taken piece by piece, a piece being the bytes the terminal sent
+// for one key, a paste, or what an on-screen keyboard entered at once; a
+// long piece (a paste of megabytes) in slices, so that the program's memory
+// holds no more of it than a terminal's reads would.
+struct InputSlice {
+    std::string bytes;         // empty when there is no input
+    bool pieceGoesOn = false;  // whether more of the same piece follows
+};
+
+// The next bytes of the oldest piece of input not yet taken, at most `most`.
+InputSlice takeInput(std::size_t most);
 
 // Suspends the program until there is input.
 void awaitInput();

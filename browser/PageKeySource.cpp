@@ -1,22 +1,27 @@
 #include "browser/PageKeySource.h"
 
-#include <string>
+#include <optional>
 
 #include "browser/Page.h"
+#include "platform/HeldKeyWait.h"
 
 namespace lifeexp {
 
 Key PageKeySource::nextKey() {
-    while (!decoder_.holdsBytes()) {
-        std::string piece = page::takeInput();
-        if (piece.empty()) {
+    for (;;) {
+        // Once a piece is all here, what it holds stands as it is; before,
+        // a key its bytes begin waits for the next slice, but no more than
+        // a terminal's key waits for (HeldKeyWait::kMostHeld bytes).
+        const bool moreMayFollow = pieceGoesOn_ && decoder_.heldSize() < HeldKeyWait::kMostHeld;
+        if (const std::optional<Key> key = decoder_.next(moreMayFollow)) return *key;
+        page::InputSlice slice = page::takeInput(kSlice);
+        if (slice.bytes.empty()) {
             page::awaitInput();
         } else {
-            decoder_.append(piece);
+            decoder_.append(slice.bytes);
+            pieceGoesOn_ = slice.pieceGoesOn;
         }
     }
-    // A piece is whole: what it holds stands as it is.
-    return *decoder_.next(false);
 }
 
 }  // namespace lifeexp

@@ -6,12 +6,16 @@
 // or what an on-screen keyboard enters at once. Nothing in a piece waits for
 // more, so a lone ESC is the Esc key at once, however soon the next key
 // follows: unlike a terminal's byte stream, the page knows where keys end.
+// A long piece (a paste) is taken in slices, as a terminal's reads take it,
+// and a key split between two slices is one key.
 //
 // A key wait with no input at hand suspends the program: the WebAssembly
 // stack is unwound (Asyncify) and the page goes on until the next input
 // resumes it. Ctrl-C arrives as its byte, the Break key; a page has no end
 // of input.
 #pragma once
+
+#include <cstddef>
 
 #include "console/Key.h"
 #include "platform/TerminalKeyDecoder.h"
@@ -23,7 +27,11 @@ public:
     Key nextKey() override;
 
 private:
+    // A slice of a long piece: as much as a terminal's read takes in at once.
+    static constexpr std::size_t kSlice = 256;
+
     TerminalKeyDecoder decoder_;
+    bool pieceGoesOn_ = false;  // the bytes held are not yet the whole of their piece
 };
 
 }  // namespace lifeexp

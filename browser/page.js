@@ -308,12 +308,17 @@
     }
   }
 
+  // What is left of the oldest piece.
   function inputSize() {
     return pieces.length > 0 ? pieces[0].length : 0;
   }
 
-  function takeInput() {
-    return pieces.shift();
+  // Its first `most` bytes; the rest stays, as what is left of it.
+  function takeInput(most) {
+    const piece = pieces[0];
+    if (piece.length <= most) return pieces.shift();
+    pieces[0] = piece.subarray(most);
+    return piece.subarray(0, most);
   }
 
   // The program waits for a key, with everything it has written sent.

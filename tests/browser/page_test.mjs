@@ -334,6 +334,49 @@ test('a refused key rings the bell and types nothing into the line', async () =>
   });
 });
 
+// A paste is one piece, taken in slices as a terminal's reads take it: a
+// key whose bytes straddle two slices is still one key (Left split after
+// its ESC is not Esc and "[D"), and the screen is the native program's for
+// the same bytes. The paste mixes editing keys, refused ones and digits,
+// seeded, so that keys straddle every slice boundary of its 20 KB.
+test('a long paste: every key whole across its slices, the same screen as on a terminal',
+     async () => {
+       const kKeys = ['\x1b[D', '\x1b[C', '\x1b[3~', '\x1b[2~', '\x1b[F', '\x7f', '€', '\x1bx', '4', '2'];
+       let seed = 20270104;
+       const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648);
+       const keys = ['7', ...'x'.repeat(253), '\x1b[D', '8']; // Left straddling the first boundary
+       while (encoder.encode(keys.join('')).length < 20000) keys.push(kKeys[next() % kKeys.length]);
+       await withRuns(80, {width: kWidePage}, async (run, native) => {
+         await run.page.evaluate((text) => window.lifeexp.terminal.paste(text), keys.join(''));
+         await run.received(1);
+         await run.settled();
+         assert.deepEqual(await run.recordedInput(), [keys.join('')], 'one piece, as pasted');
+         // The native terminal gets it in parts of whole keys, as many as
+         // one tmux command takes.
+         for (let i = 0; i < keys.length; i += 500) native.send(encoder.encode(keys.slice(i, i + 500).join('')));
+         await sameAsNative(run, native, 'after the paste');
+         await typeOnBoth(run, native, ['\r'], 'after Enter');
+       });
+     });
+
+// A paste of megabytes costs no more of the program's memory than a
+// terminal's reads would (whole, 8 MB ran it out of memory and ended it):
+// the run goes on, every key past the line's end refused.
+test('a paste of 8 MB: the run goes on, every key past the line\'s end refused', async () => {
+  const kSize = 8 * 1024 * 1024;
+  await withPage(PAGE_URL, {}, async (run) => {
+    const before = (await run.state()).bells;
+    await run.page.evaluate((size) => window.lifeexp.terminal.paste('4'.repeat(size)), kSize);
+    await run.page.waitForFunction(() => window.lifeexp.phase === 'awaiting-key', {timeout: 120000});
+    // The line, with the rows it wraps onto.
+    const {rows} = await run.screen();
+    const line = rows.slice(rows.findIndex((row) => row.startsWith(kAgePrompt))).join('');
+    assert.match(line, /^What is your age in years\? 4+$/);
+    const typed = line.length - kAgePrompt.length;
+    assert.equal((await run.state()).bells - before, kSize - typed, 'every other key refused');
+  });
+});
+
 test('Ctrl-C breaks the run; the page says how it ended and starts a new one', async () => {
   await withRuns(80, {width: kWidePage}, async (run, native) => {
     const screen = await typeOnBoth(run, native, ['4', ['Control', 'c']], 'after Ctrl-C');
