@@ -798,7 +798,7 @@ test('colour schemes and reduced motion: the page light or dark, the terminal gr
 // The cursor blinks half a second on and half off, is on again at each
 // key, and stands still where motion is reduced; between the blinks the
 // idle page draws nothing (a CSS animation would have it draw every frame,
-// each with a style pass). Sampled every 50 ms over 1.5 s.
+// each with a style pass). Sampled 30 times, 50 ms apart.
 test('the cursor blinks twice a second, on at each key, and the idle page draws nothing between',
      async () => {
        await withTab(async (tab) => {
@@ -819,23 +819,26 @@ test('the cursor blinks twice a second, on at each key, and the idle page draws 
              const stylePasses = async () => (await session.send('Performance.getMetrics')).metrics
                  .find((m) => m.name === 'RecalcStyleCount').value;
              const before = await stylePasses();
-             const seen = await page.evaluate(async () => {
+             const {seen, seconds} = await page.evaluate(async () => {
                const drawn = [];
+               const start = performance.now();
                for (let i = 0; i < 30; ++i) {
                  drawn.push(window.cursorDrawn());
                  await new Promise((resolve) => setTimeout(resolve, 50));
                }
-               return drawn;
+               return {seen: drawn, seconds: (performance.now() - start) / 1000};
              });
              const passes = (await stylePasses()) - before;
              if (motion === 'reduce') {
                assert.ok(seen.every((on) => on), `still where motion is reduced: ${seen}`);
                return;
              }
-             // Runs of about 10 samples: on and off at least once each.
+             // On and off at least once each, and no more often than every
+             // half second (the samples take longer on a busy machine).
              const changes = seen.filter((on, i) => i > 0 && on !== seen[i - 1]).length;
-             assert.ok(changes >= 2 && changes <= 5, `blinks: ${seen}`);
-             assert.ok(passes <= 10, `${passes} style passes in 1.5 s of blinking`);
+             assert.ok(changes >= 2 && changes <= seconds / 0.45 + 1, `blinks in ${seconds} s: ${seen}`);
+             // Two for each blink and a few more, not one a frame (60 a second).
+             assert.ok(passes <= 4 * seconds + 5, `${passes} style passes in ${seconds} s of blinking`);
              await page.waitForFunction(() => !window.cursorDrawn(), {polling: 10});
              await run.typeText('7');
              assert.ok(await page.evaluate(async () => {
