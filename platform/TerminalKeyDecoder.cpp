@@ -282,22 +282,10 @@ std::optional<DecodedKey> decodeKey(std::string_view bytes, bool moreMayFollow) 
     return decode(bytes, moreMayFollow, true);
 }
 
-void TerminalKeyDecoder::append(std::string_view bytes) {
-    received_.erase(0, taken_);
-    taken_ = 0;
-    received_.append(bytes);
-}
-
 std::optional<Key> TerminalKeyDecoder::next(bool moreMayFollow) {
-    const std::optional<DecodedKey> decoded =
-        decodeKey(std::string_view(received_).substr(taken_), moreMayFollow);
+    const std::optional<DecodedKey> decoded = decodeKey(pending_, moreMayFollow);
     if (!decoded) return std::nullopt;
-    // A control byte from inside a sequence leaves the sequence's bytes before
-    // it, which move up into its place.
-    const auto held = received_.begin() + static_cast<std::ptrdiff_t>(taken_);
-    std::copy_backward(held, held + static_cast<std::ptrdiff_t>(decoded->start),
-                       held + static_cast<std::ptrdiff_t>(decoded->start + decoded->length));
-    taken_ += decoded->length;
+    pending_.erase(decoded->start, decoded->length);
     return decoded->key;
 }
 

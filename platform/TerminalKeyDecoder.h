@@ -44,15 +44,12 @@ struct DecodedKey {
 // read, also when it is a view into a longer buffer.
 std::optional<DecodedKey> decodeKey(std::string_view bytes, bool moreMayFollow);
 
-// The bytes received and not yet decoded, taken one key at a time. A key
-// taken from the front only moves the start of what is held, so that taking
-// every key of a long burst held at once (a paste of a megabyte into the
-// page) costs as much as the burst's bytes, not their square.
+// The bytes received and not yet decoded, taken one key at a time.
 class TerminalKeyDecoder {
 public:
-    void append(std::string_view bytes);
-    bool holdsBytes() const { return taken_ < received_.size(); }
-    std::size_t heldSize() const { return received_.size() - taken_; }
+    void append(std::string_view bytes) { pending_.append(bytes); }
+    bool holdsBytes() const { return !pending_.empty(); }
+    std::size_t heldSize() const { return pending_.size(); }
 
     // The next key (decodeKey of the bytes held), its bytes taken; nothing
     // when none are held or, with `moreMayFollow`, when they begin a key not
@@ -60,8 +57,7 @@ public:
     std::optional<Key> next(bool moreMayFollow);
 
 private:
-    std::string received_;  // the bytes held are those from taken_ on
-    std::size_t taken_ = 0;
+    std::string pending_;
 };
 
 }  // namespace lifeexp

@@ -1,10 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstddef>
 #include <optional>
-#include <random>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/TerminalKeyDecoder.h"
@@ -338,44 +335,6 @@ TEST(TerminalKeyDecoder, HoldsBytesAcrossReadsUntilTheKeyIsWhole) {
     EXPECT_EQ(decoder.next(false), named(KeyName::Escape));
     EXPECT_FALSE(decoder.holdsBytes());
     EXPECT_EQ(decoder.next(false), std::nullopt);
-}
-
-// The decoder against the plain model of it: the bytes held in a string,
-// each key's bytes erased from it where decodeKey found them. Random streams
-// rich in sequences and control bytes inside them arrive in random pieces,
-// with keys taken between them as a key source takes them.
-TEST(TerminalKeyDecoder, TakesTheKeysThatErasingEachKeysBytesWouldTake) {
-    // ESC, the bytes that open sequences and strings, their ends, control
-    // bytes, parameters, finals, and UTF-8 pieces.
-    constexpr std::string_view kBytes =
-        "\x1b\x1b\x1b[[O]P\\"
-        "\x07\x01\x03\r\x7f"
-        "019;~Aa"
-        "\xc3\xa9\xe2\x96";
-    std::mt19937 random(20270104);
-    for (int stream = 0; stream < 2000; ++stream) {
-        TerminalKeyDecoder decoder;
-        std::string model;
-        for (int step = 0; step < 60; ++step) {
-            if (random() % 3 == 0) {
-                std::string piece;
-                for (unsigned n = random() % 8; n > 0; --n)
-                    piece += kBytes[random() % kBytes.size()];
-                decoder.append(piece);
-                model += piece;
-            }
-            const bool moreMayFollow = random() % 4 != 0;
-            std::optional<Key> expected;
-            if (const std::optional<DecodedKey> decoded = decodeKey(model, moreMayFollow)) {
-                expected = decoded->key;
-                model.erase(decoded->start, decoded->length);
-            }
-            ASSERT_EQ(decoder.next(moreMayFollow), expected)
-                << "stream " << stream << " step " << step;
-            ASSERT_EQ(decoder.heldSize(), model.size());
-            ASSERT_EQ(decoder.holdsBytes(), !model.empty());
-        }
-    }
 }
 
 }  // namespace
