@@ -18,6 +18,7 @@ EM_JS(int, lifeexp_input_size, (), { return Module.page.inputSize(); });
 EM_JS(void, lifeexp_take_input, (char* buffer, int most),
       { HEAPU8.set(Module.page.takeInput(most), buffer); });
 EM_ASYNC_JS(void, lifeexp_await_input, (), { await Module.page.awaitInput(); });
+EM_ASYNC_JS(void, lifeexp_let_page_run, (), { await Module.page.letPageRun(); });
 EM_JS(void, lifeexp_sound, (int refusal), { Module.page.sound(refusal ? 'refusal' : 'bell'); });
 EM_JS(void, lifeexp_add_transcript, (const char* bytes, int length),
       { Module.page.addTranscript(HEAPU8.slice(bytes, bytes + length)); });
@@ -58,6 +59,8 @@ InputSlice takeInput(std::size_t most) {
 }
 
 void awaitInput() { lifeexp_await_input(); }
+
+void letPageRun() { lifeexp_let_page_run(); }
 
 void sound(Tone tone) { lifeexp_sound(tone == Tone::Refusal ? 1 : 0); }
 

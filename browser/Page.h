@@ -39,6 +39,10 @@ InputSlice takeInput(std::size_t most);
 // Suspends the program until there is input.
 void awaitInput();
 
+// Suspends the program for a turn of the page's event loop, so that the page
+// draws and takes clicks and keys meanwhile.
+void letPageRun();
+
 // The speaker's two sounds; the page plays them one after another.
 enum class Tone { Bell, Refusal };
 void sound(Tone tone);

@@ -14,12 +14,18 @@ Key PageKeySource::nextKey() {
         // a terminal's key waits for (HeldKeyWait::kMostHeld bytes).
         const bool moreMayFollow = pieceGoesOn_ && decoder_.heldSize() < HeldKeyWait::kMostHeld;
         if (const std::optional<Key> key = decoder_.next(moreMayFollow)) return *key;
+        if (takenSinceWait_ >= kMostBeforeTurn) {
+            page::letPageRun();
+            takenSinceWait_ = 0;
+        }
         page::InputSlice slice = page::takeInput(kSlice);
         if (slice.bytes.empty()) {
             page::awaitInput();
+            takenSinceWait_ = 0;
         } else {
             decoder_.append(slice.bytes);
             pieceGoesOn_ = slice.pieceGoesOn;
+            takenSinceWait_ += slice.bytes.size();
         }
     }
 }

@@ -45,6 +45,7 @@
     // or 'cannot-run' where the browser cannot run the program
     phase: 'starting',
     keyWaits: 0,
+    turns: 0, // the page's turns in the middle of a long burst of input
     bells: 0, // the sounds the program asked for
     sounds: [], // those played: {tone, start, end} on the audio clock, in seconds
     typed: false, // whether any input has reached the program
@@ -321,6 +322,13 @@
     return piece.subarray(0, most);
   }
 
+  // The program takes a long burst of input (a paste of megabytes) in parts,
+  // and gives the page a turn between them.
+  function letPageRun() {
+    ++state.turns;
+    return new Promise((resolve) => setTimeout(resolve, 0));
+  }
+
   // The program waits for a key, with everything it has written sent.
   function awaitInput() {
     noteKeyWait();
@@ -517,8 +525,8 @@
   });
 
   Module.page = {
-    showVersion, columnsThatFit, openTerminal, write, inputSize, takeInput, awaitInput, sound,
-    addTranscript, showPart, runEnded,
+    showVersion, columnsThatFit, openTerminal, write, inputSize, takeInput, awaitInput, letPageRun,
+    sound, addTranscript, showPart, runEnded,
   };
 
   // Said in place of the run where the browser cannot run the program.

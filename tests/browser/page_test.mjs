@@ -360,14 +360,29 @@ test('a long paste: every key whole across its slices, the same screen as on a t
      });
 
 // A paste of megabytes costs no more of the program's memory than a
-// terminal's reads would (whole, 8 MB ran it out of memory and ended it):
-// the run goes on, every key past the line's end refused.
-test('a paste of 8 MB: the run goes on, every key past the line\'s end refused', async () => {
+// terminal's reads would (whole, 8 MB ran it out of memory and ended it),
+// and the page goes on drawing while the program takes it (a turn every
+// 64 KiB: 128 for 8 MiB); the run goes on, every key past the line's end
+// refused.
+test('a paste of 8 MB: the page draws on meanwhile, and the run goes on with every key past ' +
+     'the line\'s end refused', async () => {
   const kSize = 8 * 1024 * 1024;
   await withPage(PAGE_URL, {}, async (run) => {
     const before = (await run.state()).bells;
-    await run.page.evaluate((size) => window.lifeexp.terminal.paste('4'.repeat(size)), kSize);
+    await run.page.evaluate((size) => {
+      window.framesDuringPaste = 0;
+      const count = () => {
+        if (window.lifeexp.phase === 'awaiting-key') return;
+        ++window.framesDuringPaste;
+        requestAnimationFrame(count);
+      };
+      window.lifeexp.terminal.paste('4'.repeat(size));
+      requestAnimationFrame(count);
+    }, kSize);
     await run.page.waitForFunction(() => window.lifeexp.phase === 'awaiting-key', {timeout: 120000});
+    const {frames, turns} = await run.page.evaluate(
+        () => ({frames: window.framesDuringPaste, turns: window.lifeexp.turns}));
+    assert.ok(turns >= 127 && frames >= 2, `${turns} turns, ${frames} frames drawn during the paste`);
     // The line, with the rows it wraps onto.
     const {rows} = await run.screen();
     const line = rows.slice(rows.findIndex((row) => row.startsWith(kAgePrompt))).join('');
