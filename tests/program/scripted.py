@@ -45,6 +45,7 @@ def run(*arguments, stdin=b"", cwd=None):
 
 
 SCHEMA_PATH = os.path.join(ROOT, "doc", "lifeexp-report.schema.json")
+QUESTIONS_SCHEMA_PATH = os.path.join(ROOT, "doc", "lifeexp-questions.schema.json")
 VALIDATOR = os.path.join(HERE, "validate_report.py")
 
 # Every report that a test has read, (name, report): main() validates them
@@ -61,14 +62,15 @@ def load_report(output, name):
     return report
 
 
-def schema_errors(reports):
-    """{name: [error, ...]} for [(name, report), ...] from validate_report.py,
-    with this interpreter's jsonschema or else the system's (Debian's
-    python3-jsonschema belongs to /usr/bin/python3); None when neither has it."""
+def schema_errors(reports, schema=SCHEMA_PATH):
+    """{name: [error, ...]} for [(name, report), ...] against `schema` (the
+    report's unless told) from validate_report.py, with this interpreter's
+    jsonschema or else the system's (Debian's python3-jsonschema belongs to
+    /usr/bin/python3); None when neither has it."""
     for python in (sys.executable, "/usr/bin/python3"):
         if not os.path.exists(python):
             continue
-        checked = subprocess.run([python, VALIDATOR, SCHEMA_PATH], capture_output=True,
+        checked = subprocess.run([python, VALIDATOR, schema], capture_output=True,
                                  input=json.dumps(reports).encode(), timeout=120)
         if checked.returncode == 77:
             continue

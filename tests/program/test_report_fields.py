@@ -4,7 +4,8 @@ script: each question's id, name, section, whole text and kind; for answers
 that reach every adjustment line, how each is read (in the question's own
 words), the line that follows, its label and its change; every golden run's
 adjustment lines against the same table of lines; and --questions and
---questions=json against the table of questions.
+--questions=json against the table of questions, and the JSON against its
+schema.
 
 Usage: test_report_fields.py PATH-TO-LIFEEXP
 """
@@ -324,6 +325,39 @@ class Fields(unittest.TestCase):
                                     q["asked"])
                 else:
                     self.assertEqual(q["asked"], "from 20")
+
+    def test_the_list_as_json_is_valid_against_its_schema(self):
+        # The listing itself, then the listing with one fault at a time: the
+        # schema must take the one and refuse each of the others.
+        listing = json.loads(scripted.run("--questions=json").stdout)
+
+        def changed(change):
+            copy = json.loads(json.dumps(listing))
+            change(copy, {q["name"]: q for q in copy["questions"]})
+            return copy
+
+        faults = {
+            "a test for a number": lambda l, q: q["age"].update(
+                test={"letter": "N", "found": "no", "otherwise": "yes"}),
+            "no test for a text": lambda l, q: q["sex"].update(test=None),
+            "a letter in lower case": lambda l, q: q["sex"]["test"].update(letter="f"),
+            "a reading in other words": lambda l, q: q["area"]["test"].update(found="country"),
+            "an unknown kind": lambda l, q: q["age"].update(kind="scale"),
+            "an unknown section": lambda l, q: q["mother"].update(section="FAMILY"),
+            "a condition in other words": lambda l, q: q["working"].update(asked="if 61"),
+            "a field more": lambda l, q: q["age"].update(prompt="age"),
+            "a field less": lambda l, q: q["age"].pop("asked"),
+            "another program": lambda l, q: l.update(program="lifeexpectancy"),
+        }
+        documents = [("the listing", listing)] + [(name, changed(change))
+                                                  for name, change in faults.items()]
+        errors = scripted.schema_errors(documents, scripted.QUESTIONS_SCHEMA_PATH)
+        if errors is None:
+            self.skipTest("python3-jsonschema not found (Debian package python3-jsonschema)")
+        self.assertEqual(errors["the listing"], [])
+        for name in faults:
+            with self.subTest(fault=name):
+                self.assertNotEqual(errors[name], [])
 
 
 if __name__ == "__main__":
