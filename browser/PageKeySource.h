@@ -30,8 +30,8 @@ private:
     // A slice of a long piece: as much as a terminal's read takes in at once.
     static constexpr std::size_t kSlice = 256;
     // After this much input taken without a key wait (a paste of megabytes),
-    // the page gets a turn: about 25 ms of the program's work on a desktop,
-    // 100 ms on a phone, so that the page still draws and takes clicks.
+    // the page gets a turn: about 20 ms of the program's work on a desktop,
+    // 80 ms on a phone, so that the page still draws and takes clicks.
     static constexpr std::size_t kMostBeforeTurn = 64 * 1024;
 
     TerminalKeyDecoder decoder_;
