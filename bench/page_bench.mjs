@@ -16,7 +16,8 @@
 // - key to paint at 4x: from a key's keydown event to the terminal's first
 //   render that shows it (the cursor moved), over 20 keys in each load, 95th
 //   percentile (goal: one frame, 16.7 ms), with screen reader mode on (the
-//   page's default) and off;
+//   page's default) and off; beside it the first key of each load apart
+//   from the others;
 // - screen reader mode's cost: the main thread's busy time per key at 4x
 //   (DevTools' TaskDuration over the 20 keys), on less off.
 import fs from 'node:fs';
@@ -145,6 +146,12 @@ for (const screenReader of [true, false]) {
               `${latencies.length} keys: median ${ms(quantile(latencies, 0.5))}, 95th percentile ` +
               `${ms(p95)} (goal ${ms(kGoals.keyToPaint)}: ${verdict(p95, kGoals.keyToPaint)}), ` +
               `most ${ms(Math.max(...latencies))}; main thread ${ms(perKey[screenReader])} a key`);
+  // Each load's first key meets code not yet run (and WebAssembly not yet
+  // compiled): one key in 20 here, one in a hundred or more in a whole run.
+  const first = results.map((r) => r.latencies[0]);
+  const rest = results.flatMap((r) => r.latencies.slice(1));
+  console.log(`  the first key of each load: median ${ms(quantile(first, 0.5))}; ` +
+              `the others: 95th percentile ${ms(quantile(rest, 0.95))}`);
 }
 console.log(`screen reader mode's cost at 4x: ${ms(perKey.true - perKey.false)} of main thread a key ` +
             `(goal: under a frame, ${ms(kFrame)}: ${verdict(perKey.true - perKey.false, kFrame)})`);
