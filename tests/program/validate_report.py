@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Validates reports (or --questions=json listings) against a schema with
-jsonschema (Debian's python3-jsonschema): reads [[name, report], ...] as JSON on standard input,
-writes {name: [error, ...]} as JSON on standard output; exits 77 when
-jsonschema cannot be imported.
+jsonschema (Debian's python3-jsonschema): reads [[name, report], ...] as
+JSON on standard input, writes {name: [error, ...]} as JSON on standard
+output; exits 77 when jsonschema cannot be imported.
 
 Usage: validate_report.py SCHEMA
 """
